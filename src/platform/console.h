@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dozey {
+
+// The sysop's screen and keyboard. The screen takes the same ANSI byte stream as the caller;
+// keys come without echo, extended keys as byte 0 followed by the PC scan code.
+class Console {
+ public:
+  virtual ~Console() = default;
+  virtual void Write(std::string_view bytes) = 0;  // one write() per call
+  virtual std::string ReadKey() = 0;               // "" when no key is waiting; never blocks
+  virtual int InputFd() const = 0;                 // -1 when no key can ever come
+  virtual void Restore() = 0;                      // back to the state found; safe to repeat
+};
+
+// Drops every byte and never has a key: no terminal on the local side.
+std::unique_ptr<Console> MakeNullConsole();
+
+// The terminal on standard input and output in raw mode, or a null console when there is none.
+std::unique_ptr<Console> MakeLocalConsole();
+
+}  // namespace dozey

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace dozey {
+
+// Any failing file operation; the run's error trap ends the visit on it.
+struct FileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string ProgramDirectory();  // directory of the running executable, ending in '/'
+std::string ExecutableName();    // its own file name
+
+// `name` in `dir` regardless of case; a file that does not exist yet gets the upper-case name.
+std::string HostPath(const std::string& dir, std::string_view name);
+
+enum class FileState { Missing, Empty, HasData };
+FileState StatFile(const std::string& path);  // throws FileError for a name that cannot be a file
+
+void RemoveFile(const std::string& path);  // a file already gone is no error
+void AppendToFile(const std::string& path, std::string_view bytes);
+std::string ReadWholeFile(const std::string& path);
+// Writes a temporary file beside `path` and renames it over, so no reader sees half a file.
+void ReplaceFile(const std::string& path, std::string_view bytes);
+// Makes `path` with its content in one step; false when it already exists.
+bool CreateExclusive(const std::string& path, std::string_view bytes);
+
+// Fixed-length records of 4-byte little-endian values; record 1 is at offset 0.
+// The file is created empty when missing; a record past the end reads as 0.
+std::int32_t ReadRecord32(const std::string& path, long record);
+void WriteRecord32(const std::string& path, long record, std::int32_t value);
+
+}  // namespace dozey

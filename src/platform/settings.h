@@ -1,0 +1,19 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace dozey {
+
+// DOZEY.CFG in the program directory: optional, read and never written.
+struct Settings {
+  std::string BoardName = "the BBS";
+  std::map<int, std::string> com_devices;  // COM<n>= lines
+
+  std::string ComDevice(int port) const;  // the setting, or /dev/ttyS<n-1>
+};
+
+Settings ParseSettings(const std::string& text);
+Settings ReadSettings(const std::string& program_dir);
+
+}  // namespace dozey

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/link.h"
+
+namespace dozey {
+
+// Thrown by ExitDoor; main catches it, puts the console back and ends with status 0.
+struct DoorExit {};
+
+// Everything the caller sees and types. Every byte goes to the local console and, unless in
+// local mode, to the caller's link. Bytes are gathered per end and leave in one write per
+// flush: before every wait, before a file is locked and at exit.
+class Terminal {
+ public:
+  Terminal(Clock& clock, LinkOpener& links);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // The sysop's console is chosen once the kind of run is known; bytes written before then
+  // wait for it, and are dropped if the run ends first.
+  void AttachConsole(std::unique_ptr<Console> console);
+
+  bool AnsiEnabled = false;
+  bool LocalMode = false;
+
+  // Output.
+  std::string AnsiColor(int fg, int bg) const;
+  void SetColor(int fg, int bg);
+  void PrintText(std::string_view text);
+  void PrintLine(std::string_view text, bool bell, bool line_end);
+  void NewLine();
+  void NewLines(int n);
+  void ClearScreen();
+  void Locate(int row, int column);
+  void EraseBack(int n);
+  void RingBell();
+  void WriteLocal(std::string_view text);
+  void SendRemote(std::string_view text);
+  void SendByte(char byte);
+  void ApplyColorCode(char code);
+
+  // Operator-only writes: the local screen alone, never the caller.
+  // At a fixed place, leaving the mirrored cursor and colour where they were.
+  void WriteLocalAt(int row, int column, int fg, int bg, std::string_view text);
+  // At the cursor, with the local foreground set first.
+  void WriteLocalLine(std::string_view text);
+  void SetLocalForeground(int fg);
+
+  // Input.
+  std::string GetKey();
+  std::string ReadRemoteKey();
+  std::string HotKeyPrompt(std::string_view echo, std::string_view prompt, int length,
+                           std::string_view allowed);
+  std::string InputLine(std::string_view echo, std::string_view prompt, int length,
+                        std::string_view allowed);
+  std::string TimedInputLine(std::string_view echo, int timeout_seconds, int maximum);
+
+  // Connection and time watch.
+  void OpenConnection(long baud_rate, std::string_view com_port, std::string_view comm_driver);
+  void CheckCarrier();
+  void SetTimeLimit(long seconds);
+  void CheckTime();
+  void WaitSeconds(int n);
+  void ClearStatusRow();
+  [[noreturn]] void ExitDoor();
+  void PurgeInput();
+  void Delay(int ticks);  // clock ticks; keys are neither read nor discarded
+
+  // A hang-up from now on no longer ends the run: the return to the host has begun handing
+  // the dream over and must finish it.
+  void HoldOnToTheEnd();
+
+  [[noreturn]] void LogFatalError(const std::string& error_text);
+
+  void Flush();
+  // At the very end: what is still gathered goes out, the port closes, the console is put back.
+  void Shutdown();
+
+ private:
+  void Emit(std::string_view segment);
+  void FlushRemote();
+  void WaitForInput(double deadline);
+  std::string LineInput(std::string_view echo, std::string_view prompt, int length,
+                        std::string_view allowed, bool watch_time);
+  void AppendKeyToLine(std::string& buffer, const std::string& key, std::string_view echo);
+  [[noreturn]] void CarrierDropped();
+
+  Clock& clock_;
+  LinkOpener& links_;
+  std::unique_ptr<Console> console_;
+  std::unique_ptr<Link> link_;
+  bool console_attached_ = false;
+  bool port_open_ = false;
+  bool holding_on_ = false;
+  double time_limit_end_ = 1e300;
+  std::string local_out_;
+  std::string remote_out_;
+};
+
+}  // namespace dozey

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace dozey {
+
+// True when the file exists and holds at least one byte. An empty file is deleted on sight;
+// a name that cannot be a file throws FileError.
+bool FileExists(const std::string& path);
+
+// The line DEBUG.MUL gets for a fatal error.
+std::string FatalErrorLine(const std::string& error_text, const std::string& date_text,
+                           const std::string& time_text);
+
+}  // namespace dozey

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/link.h"
+#include "run/random_source.h"
+
+// A clock that only moves when told to, or when the code waits: every wait returns at once
+// with the time moved on by the wait's length, so waits and delays cost nothing in tests.
+class FakeClock : public dozey::Clock {
+ public:
+  explicit FakeClock(std::string date = "12-22-2026", double seconds_since_midnight = 36000);
+  std::string DateText() override;
+  std::string TimeText() override;
+  double SecondsSinceMidnight() override;
+  double MonotonicSeconds() override;
+  void Wait(const std::vector<int>& fds, double seconds) override;
+
+  void Advance(double seconds);  // the date moves on at midnight
+  void SetDate(std::string date);
+  double waited = 0;             // total seconds spent in Wait
+  // A test that forgot a key would wait for ever: after this much waiting Wait throws.
+  double give_up_after = 7 * 24 * 3600.0;
+
+ private:
+  std::string date_;
+  double since_midnight_;
+  double monotonic_ = 1000;
+};
+
+// Scripted keys in, local bytes out. Keys may be held back until the clock passes a moment.
+class FakeConsole : public dozey::Console {
+ public:
+  explicit FakeConsole(FakeClock& clock);
+  void Type(std::string_view keys);    // one key per byte
+  void TypeKey(std::string key);       // one key of any length, e.g. {'\0', 'H'}
+  void PauseFor(double seconds);       // keys typed after this come that much later
+  void Write(std::string_view bytes) override;
+  std::string ReadKey() override;
+  int InputFd() const override { return -1; }
+  void Restore() override { ++restored; }
+
+  std::string output;   // every byte written, in order
+  int writes = 0;       // Write calls
+  int restored = 0;
+
+ private:
+  struct Pending { double at; std::string key; };
+  FakeClock& clock_;
+  std::deque<Pending> keys_;
+  double next_at_ = 0;
+};
+
+// The caller's line: scripted received bytes, a carrier switch, the bytes sent.
+class FakeLink : public dozey::Link {
+ public:
+  bool CarrierLost() override;
+  int ReadByte() override;
+  int InputFd() const override { return -1; }
+  std::size_t Send(std::string_view bytes) override;
+  void Purge() override;
+  void Close() override { ++closed; }
+
+  void Receive(std::string_view bytes);
+  bool carrier = true;
+  long drop_carrier_after_sent = -1;  // bytes sent before the carrier goes, -1 never
+  bool refuse_sends = false;          // every send takes nothing
+  std::string sent;
+  int sends = 0;                      // Send calls that took bytes
+  int closed = 0;
+  int purged = 0;
+
+ private:
+  std::deque<unsigned char> received_;
+};
+
+// Every Open hands out a stand-in for the one FakeLink the opener keeps, so the test can look
+// at the line after the run.
+class FakeLinkOpener : public dozey::LinkOpener {
+ public:
+  std::unique_ptr<dozey::Link> Open(const dozey::LinkRequest& request) override;
+  FakeLink link;
+  std::vector<dozey::LinkRequest> requests;
+};
+
+class ScriptedRandom : public dozey::RandomSource {
+ public:
+  explicit ScriptedRandom(std::vector<double> draws = {});
+  double Next() override;  // throws when the script is used up
+  void Seed(double) override { ++seeded; }
+  void Add(double r) { draws_.push_back(r); }
+  int seeded = 0;
+
+ private:
+  std::deque<double> draws_;
+};
