@@ -9,4 +9,7 @@ struct Devices;
 // The whole run for a command tail; returns the exit status, which is always 0.
 int RunDozey(const std::string& command_tail, Devices& devices);
 
+// The same on this machine's clock, console, lines and program directory.
+int RunOnThisMachine(int argc, char** argv);
+
 }  // namespace dozey

@@ -19,5 +19,7 @@ std::string StripCodes(std::string_view text);
 std::string CenterText(std::string_view text);
 std::string NumberText(long n);  // decimal digits, "-" for negatives, no blank
 std::string Trim(std::string_view text);
+// The number a text starts with (blanks skipped, a sign and a fraction allowed); 0 when none.
+double LeadingNumber(std::string_view text);
 
 }  // namespace dozey

@@ -1,0 +1,41 @@
+#include "run/daily_gate.h"
+
+#include "dream/screen_frame.h"
+#include "run/day_number.h"
+#include "run/day_stamp_file.h"
+#include "run/door.h"
+#include "run/entry_dream.h"
+
+namespace dozey {
+
+namespace {
+
+void RefusalScreen(Door& door) {
+  Terminal& term = door.term;
+  ScreenHeader(door);
+  term.Locate(5, 1);
+  term.SetColor(2, 0);
+  term.PrintText("You feel dizzy, confused, and a little wobbly on your feet.");
+  term.Locate(6, 1);
+  term.PrintText("You can't find the trail that leads to this confusing place....");
+  term.Locate(8, 1);
+  term.PrintText("Perhaps after a good nights rest.......");
+  AnyKeyPause(door, 10);
+}
+
+}  // namespace
+
+void DailyVisitGate(Door& door) {
+  const std::int32_t stored = ReadDayStamp(door);
+  door.player.TodayNumber = DayNumberOfDateText(door.clock.DateText());
+  if (stored == door.player.TodayNumber) {
+    RefusalScreen(door);
+    return;
+  }
+  door.random.Seed(door.clock.SecondsSinceMidnight());
+  door.monsters = NewMonsterTable();
+  door.self.StartNewDay();
+  EntryDream(door);
+}
+
+}  // namespace dozey

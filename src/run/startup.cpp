@@ -1,0 +1,130 @@
+#include "run/startup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "dream/screen_frame.h"
+#include "platform/files.h"
+#include "platform/signals.h"
+#include "run/daily_gate.h"
+#include "run/door.h"
+#include "run/drop_file.h"
+#include "run/return_to_host.h"
+#include "run/usage_text.h"
+#include "terminal/text.h"
+#include "terminal/utilities.h"
+
+namespace dozey {
+
+namespace {
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+// The drop file of the node the command tail names; empty when it names none.
+std::string DropFilePath(const std::string& program_dir, const std::string& tail) {
+  std::string node;
+  if (tail.find("LOCAL") != std::string::npos) node = "0";
+  const std::string trimmed = Trim(tail);
+  if (!trimmed.empty() && trimmed.back() >= '0' && trimmed.back() <= '9') node = trimmed.back();
+  return node.empty() ? "" : HostPath(program_dir, "INFO." + node);
+}
+
+// On the board's own connection the caller is on standard input and output, so the sysop's
+// console has no screen of its own.
+bool OnTheBoardsConnection(const PlayerState& player) {
+  return player.BaudRate != 0 && player.CommDriver != "INTERNAL" &&
+         LeadingNumber(player.ComPort) >= 1;
+}
+
+std::int32_t TimeLimitSeconds(const std::string& minutes_left) {
+  const double seconds = std::round(LeadingNumber(minutes_left) * 60.0);
+  // A limit past the 32-bit range is no limit at all rather than a wrapped one.
+  return static_cast<std::int32_t>(
+      std::clamp(seconds, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+}
+
+void Visit(Door& door, const std::string& drop_file_path) {
+  FileExists(drop_file_path);
+  PlayerState& player = door.player;
+  ReadDropFile(ReadWholeFile(drop_file_path), player);
+  player.Alias = StripHostCodes(player.ColouredAlias);
+  player.RawFullName = player.FirstName + " " + player.LastName;
+  door.term.SetTimeLimit(TimeLimitSeconds(player.MinutesLeft));
+  player.FirstName = CapitaliseName(player.FirstName);
+  player.LastName = CapitaliseName(player.LastName);
+  player.FullName = player.FirstName + " " + player.LastName;
+  if (player.GraphicsMode == 3) door.term.AnsiEnabled = true;
+
+  door.term.AttachConsole(OnTheBoardsConnection(player) ? MakeNullConsole()
+                                                        : door.devices.open_console());
+  LocalStatusLine(door);
+  door.term.OpenConnection(player.BaudRate, player.ComPort, player.CommDriver);
+  DailyVisitGate(door);
+  ReturnToHost(door);
+}
+
+void Run(Door& door, const std::string& command_tail) {
+  const std::string tail = UpperCase(command_tail);
+  door.term.WriteLocal("\x1b[2J");
+  door.random.Seed(door.clock.SecondsSinceMidnight());
+  door.player.ProgramDir = door.devices.program_dir;
+  door.player.BoardName = door.devices.settings.BoardName;
+
+  if (tail.empty()) {
+    door.term.AttachConsole(door.devices.open_console());
+    ShowUsageText(door.term);
+    return;
+  }
+  if (tail.find("UNINSTALL") != std::string::npos || tail.find("INSTALL") != std::string::npos) {
+    door.term.AttachConsole(door.devices.open_console());
+    ShowSetUpUnavailable(door.term);
+    return;
+  }
+  Visit(door, DropFilePath(door.player.ProgramDir, tail));
+}
+
+}  // namespace
+
+int RunDozey(const std::string& command_tail, Devices& devices) {
+  Door door(devices);
+  try {
+    Run(door, command_tail);
+  } catch (const DoorExit&) {
+  } catch (...) {
+    // The error trap: whatever went wrong, the visit ends quietly and the host carries on.
+  }
+  try {
+    door.term.Shutdown();
+  } catch (...) {
+  }
+  return 0;
+}
+
+int RunOnThisMachine(int argc, char** argv) {
+  try {
+    InstallSignalHandlers();
+    std::string tail;
+    for (int i = 1; i < argc; ++i) {
+      if (i > 1) tail += ' ';
+      tail += argv[i];
+    }
+    auto clock = MakeSystemClock();
+    auto random = MakeRandomSource();
+    const std::string program_dir = ProgramDirectory();
+    const Settings settings = ReadSettings(program_dir);
+    auto links = MakeLinkOpener(settings);
+    Devices devices{*clock, *links, *random, [] { return MakeLocalConsole(); }, program_dir,
+                    settings};
+    return RunDozey(tail, devices);
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace dozey

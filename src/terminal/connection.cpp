@@ -1,0 +1,165 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/files.h"
+#include "platform/signals.h"
+#include "terminal/terminal.h"
+#include "terminal/text.h"
+#include "terminal/utilities.h"
+
+namespace dozey {
+
+namespace {
+
+constexpr long kSpeeds[] = {300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+// A line that takes nothing this many times running is given up as a fatal serial error.
+constexpr int kRefusedSends = 100;
+
+}  // namespace
+
+Terminal::Terminal(Clock& clock, LinkOpener& links)
+    : clock_(clock), links_(links), console_(MakeNullConsole()), link_(MakeNoPortLink()) {}
+
+Terminal::~Terminal() = default;
+
+void Terminal::AttachConsole(std::unique_ptr<Console> console) {
+  console_ = std::move(console);
+  console_attached_ = true;
+}
+
+void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
+                              std::string_view comm_driver) {
+  if (baud_rate == 0) {
+    LocalMode = true;
+    return;
+  }
+  if (std::find(std::begin(kSpeeds), std::end(kSpeeds), baud_rate) == std::end(kSpeeds)) {
+    WriteLocalLine("");
+    WriteLocalLine("Error Initializing Port!");
+    LogFatalError("Invalid Baudrate Error!  ");
+  }
+  LinkRequest request;
+  const double port = LeadingNumber(com_port);
+  request.port = port >= 1 && port <= 255 ? static_cast<int>(port) : 0;
+  request.speed = baud_rate;
+  request.internal = comm_driver == "INTERNAL";
+  link_ = links_.Open(request);
+  port_open_ = true;
+  LocalMode = false;
+}
+
+void Terminal::CheckCarrier() {
+  if (holding_on_) return;
+  if (StopSignalled() || (LocalMode && HangUpSignalled())) ExitDoor();
+  if (LocalMode) return;
+  if (link_->CarrierLost()) CarrierDropped();
+}
+
+void Terminal::CarrierDropped() {
+  remote_out_.clear();
+  SetLocalForeground(12);
+  WriteLocalLine("");
+  WriteLocalLine(CenterText("(**CARRIER DROPPED**)"));
+  SetLocalForeground(7);
+  ExitDoor();
+}
+
+void Terminal::SetTimeLimit(long seconds) {
+  time_limit_end_ = std::round(clock_.MonotonicSeconds() + static_cast<double>(seconds));
+}
+
+void Terminal::CheckTime() {
+  if (time_limit_end_ > clock_.MonotonicSeconds()) return;
+  NewLines(2);
+  PrintText("\x03" "6Time Has EXPIRED\x03" "0");
+  NewLines(2);
+  WaitSeconds(2);
+  ClearStatusRow();
+  ExitDoor();
+}
+
+void Terminal::WaitSeconds(int n) {
+  const double end = std::round(clock_.MonotonicSeconds()) + n;
+  for (;;) {
+    CheckCarrier();
+    GetKey();
+    if (end <= clock_.MonotonicSeconds()) return;
+    WaitForInput(end);
+  }
+}
+
+void Terminal::Delay(int ticks) {
+  Flush();
+  const double end = clock_.MonotonicSeconds() + ticks / kTicksPerSecond;
+  for (double now = clock_.MonotonicSeconds(); now < end; now = clock_.MonotonicSeconds()) {
+    clock_.Wait({}, std::min(0.25, end - now));
+    CheckCarrier();
+  }
+}
+
+void Terminal::ClearStatusRow() {
+  WriteLocalAt(25, 1, 7, 0, std::string(80, ' '));
+  WriteLocal("\x1b[0m");
+}
+
+void Terminal::ExitDoor() { throw DoorExit{}; }
+
+void Terminal::PurgeInput() { link_->Purge(); }
+
+void Terminal::HoldOnToTheEnd() {
+  CheckCarrier();
+  holding_on_ = true;
+}
+
+void Terminal::LogFatalError(const std::string& error_text) {
+  const std::string line = FatalErrorLine(error_text, clock_.DateText(), clock_.TimeText());
+  AppendToFile(HostPath("./", "DEBUG.MUL"), line + "\r\n");
+  ExitDoor();
+}
+
+void Terminal::Flush() {
+  if (console_attached_ && !local_out_.empty()) {
+    console_->Write(local_out_);
+    local_out_.clear();
+  }
+  FlushRemote();
+}
+
+void Terminal::FlushRemote() {
+  std::size_t done = 0;
+  int refused = 0;
+  while (done < remote_out_.size()) {
+    CheckCarrier();
+    const std::size_t sent = link_->Send(std::string_view(remote_out_).substr(done));
+    if (sent > 0) {
+      done += sent;
+      refused = 0;
+    } else if (++refused == kRefusedSends) {
+      remote_out_.clear();
+      const std::string error_text = "Error Writing Character to Com Port.  ";
+      WriteLocalLine(error_text);
+      LogFatalError(error_text);
+    }
+  }
+  remote_out_.clear();
+}
+
+void Terminal::Shutdown() {
+  if (console_attached_ && !local_out_.empty()) console_->Write(local_out_);
+  local_out_.clear();
+  // What the caller has not got yet still goes, unless the line is gone.
+  std::size_t done = 0;
+  for (int refused = 0; done < remote_out_.size() && refused < kRefusedSends;) {
+    if (!LocalMode && link_->CarrierLost()) break;
+    const std::size_t sent = link_->Send(std::string_view(remote_out_).substr(done));
+    done += sent;
+    refused = sent > 0 ? 0 : refused + 1;
+  }
+  remote_out_.clear();
+  if (port_open_) link_->Close();
+  console_->Restore();
+}
+
+}  // namespace dozey

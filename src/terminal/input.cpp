@@ -1,0 +1,159 @@
+#include <algorithm>
+#include <cmath>
+
+#include "terminal/terminal.h"
+#include "terminal/text.h"
+
+namespace dozey {
+
+namespace {
+
+constexpr std::string_view kBackspaceKey("\b", 1);
+constexpr std::string_view kReturnKey("\r", 1);
+
+bool Accepted(const std::string& key, std::string_view accepted) {
+  return !key.empty() && accepted.find(key) != std::string_view::npos;
+}
+
+bool IsIgnoredControl(const std::string& key) {
+  return key.size() == 1 && (key[0] == kControlC || key[0] == kEscape || key[0] == kTab);
+}
+
+// Bytes that would split or garble a line of the shared news file; a timed line refuses
+// them like ESC and TAB. Code page 437 letters and graphics (128 and above) stay.
+bool IsForbiddenInTimedLine(const std::string& key) {
+  const unsigned char c = static_cast<unsigned char>(key[0]);
+  return key.size() == 1 && (c < 32 || c == 127) && c != 8 && c != 13;
+}
+
+}  // namespace
+
+std::string Terminal::GetKey() {
+  std::string key = console_->ReadKey();
+  if (key.empty() && !LocalMode) return ReadRemoteKey();
+  return key;
+}
+
+std::string Terminal::ReadRemoteKey() {
+  CheckCarrier();
+  const int byte = link_->ReadByte();
+  if (byte < 0) return "";
+  return std::string(1, static_cast<char>(byte));
+}
+
+void Terminal::WaitForInput(double deadline) {
+  Flush();
+  const double left = deadline - clock_.MonotonicSeconds();
+  const double wait = std::clamp(left, 0.0, 0.25);
+  clock_.Wait({console_->InputFd(), LocalMode ? -1 : link_->InputFd()}, wait);
+}
+
+std::string Terminal::HotKeyPrompt(std::string_view echo, std::string_view prompt, int length,
+                                   std::string_view allowed) {
+  if (length != -1) return LineInput(echo, prompt, length, allowed, true);
+
+  std::string accepted(allowed);
+  if (accepted.empty()) accepted = std::string(kInputChars) + "\b\r";
+  PrintText(std::string(prompt) + " ");
+  std::string key;
+  for (;;) {
+    CheckCarrier();
+    key = GetKey();
+    CheckTime();
+    if (Accepted(key, accepted)) break;
+    if (key.empty()) WaitForInput(time_limit_end_);
+  }
+  PrintText(echo.empty() ? std::string_view(key) : echo);
+  NewLine();
+  return key;
+}
+
+std::string Terminal::InputLine(std::string_view echo, std::string_view prompt, int length,
+                                std::string_view allowed) {
+  return LineInput(echo, prompt, length, allowed, false);
+}
+
+std::string Terminal::LineInput(std::string_view echo, std::string_view prompt, int length,
+                                std::string_view allowed, bool watch_time) {
+  const std::string accepted =
+      std::string(allowed.empty() ? kInputChars : allowed) + "\b\r";
+  const int visible = static_cast<int>(StripCodes(prompt).size());
+  if (78 - visible < length) length = std::max(0, 78 - visible);
+  if (length < 0) length = 0;
+  if (length != 0) {
+    PrintText(std::string(visible, ' ') + "\x03" "9(" + std::string(length, '-') +
+              ")\x03" "0");
+  }
+  NewLine();
+  PrintText(std::string(prompt) + " ");
+
+  const std::size_t maximum = length == 0 ? 1024 : static_cast<std::size_t>(length);
+  std::string buffer;
+  for (;;) {
+    std::string key;
+    for (;;) {
+      CheckCarrier();
+      key = GetKey();
+      if (watch_time) CheckTime();
+      if (Accepted(key, accepted)) break;
+      if (key.empty()) WaitForInput(watch_time ? time_limit_end_ : 1e300);
+    }
+    if (buffer.size() >= maximum && key != kBackspaceKey && key != kReturnKey) continue;
+    if (IsIgnoredControl(key)) continue;
+    if (key == kBackspaceKey) {
+      if (!buffer.empty()) {
+        buffer.pop_back();
+        EraseBack(1);
+      }
+      continue;
+    }
+    AppendKeyToLine(buffer, key, echo);
+    if (key == kReturnKey) return buffer.substr(0, buffer.size() - 1);
+  }
+}
+
+void Terminal::AppendKeyToLine(std::string& buffer, const std::string& key,
+                               std::string_view echo) {
+  buffer += key;
+  if (echo.empty()) {
+    PrintText(key);
+  } else if (key == kReturnKey) {
+    NewLine();
+  } else {
+    PrintText(echo);
+  }
+}
+
+std::string Terminal::TimedInputLine(std::string_view echo, int timeout_seconds, int maximum) {
+  const std::size_t limit = maximum <= 0 ? 1024 : static_cast<std::size_t>(maximum);
+  std::string buffer;
+  for (;;) {
+    // Every handled key, even a refused one, starts the time-out again.
+    const double start = std::round(clock_.MonotonicSeconds());
+    const double deadline = start + timeout_seconds;
+    std::string key;
+    for (;;) {
+      if (deadline <= clock_.MonotonicSeconds()) return "";
+      CheckCarrier();
+      key = GetKey();
+      if (!key.empty()) break;
+      WaitForInput(deadline);
+    }
+    if (key.size() > 1 || IsIgnoredControl(key) || IsForbiddenInTimedLine(key) ||
+        (buffer.size() >= limit && key != kBackspaceKey && key != kReturnKey)) {
+      RingBell();
+      continue;
+    }
+    if (key == kBackspaceKey) {
+      if (!buffer.empty()) {
+        buffer.pop_back();
+        EraseBack(1);
+      }
+      continue;
+    }
+    AppendKeyToLine(buffer, key, echo);
+    if (key == kReturnKey) return buffer.substr(0, buffer.size() - 1);
+  }
+}
+
+}  // namespace dozey
