@@ -1,0 +1,16 @@
+#include "dream/other_places.h"
+
+#include "dream/screen_frame.h"
+#include "dream/screen_kit.h"
+
+namespace dozey {
+
+void OtherPlaces(Door& door) {
+  ScreenOpener(door);
+  DrawTable(door, {{1, 1, 15, "Other options"},
+                   {2, 1, 2, kShortRule},
+                   {6, 1, 2, "Currently undeveloped land."}});
+  AnyKeyPause(door, 9);
+}
+
+}  // namespace dozey

@@ -1,0 +1,37 @@
+#pragma once
+
+namespace dozey {
+
+// The places of the dream the town square's loop can enter.
+enum class Place {
+  TownSquare,
+  // Places that end by naming the next place.
+  Forest,
+  HealerFromTown,    // back to the square when done
+  HealerFromForest,  // back to the forest when done
+  GemEvent,
+  GoldSackEvent,
+  OldManEvent,
+  ThievesGuildEvent,
+  OldHagEvent,
+  // Places that run to their end and come back to the square.
+  SlaughterRefusal,
+  WeaponShop,
+  ArmourShop,
+  ViewStats,
+  Inn,
+  TrainingCentre,
+  Bank,
+  PlayerRankings,
+  MessengerScene,
+  DailyNews,
+  ConjugalityList,
+  OtherPlaces,
+  ExpertMode,
+  MakeAnnouncement,
+  PeopleOnline,
+  // The end of the visit.
+  ReturnToHost,
+};
+
+}  // namespace dozey

@@ -1,0 +1,47 @@
+#include "dream/screen_frame.h"
+
+#include <string>
+
+#include "dream/screen_kit.h"
+#include "run/door.h"
+
+namespace dozey {
+
+namespace {
+
+constexpr std::string_view kHeaderRule =
+    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
+
+}  // namespace
+
+void LocalStatusLine(Door& door) {
+  const PlayerState& player = door.player;
+  door.term.WriteLocalAt(25, 1, 11, 0,
+                         player.RawFullName + " (" + player.Alias + ") on port " +
+                             player.ComPort + " at" + Number(player.BaudRate));
+}
+
+void ScreenOpener(Door& door) {
+  door.term.ClearScreen();
+  LocalStatusLine(door);
+}
+
+void ScreenHeader(Door& door) {
+  ScreenOpener(door);
+  At(door, 1, 38);
+  Colour(door, 15);
+  door.term.PrintText("DOZEY");
+  At(door, 2, 1);
+  Colour(door, 10);
+  door.term.PrintText(kHeaderRule);
+  Colour(door, 2);
+  At(door, 4, 1);
+}
+
+void AnyKeyPause(Door& door, int row) {
+  At(door, row, 1);
+  door.term.PrintText("<MORE>");
+  HotKey(door, "");
+}
+
+}  // namespace dozey

@@ -1,0 +1,53 @@
+#include "dream/screen_kit.h"
+
+#include <cctype>
+
+#include "run/door.h"
+#include "terminal/text.h"
+
+namespace dozey {
+
+void At(Door& door, int row, int column) { door.term.Locate(row, column); }
+
+void Colour(Door& door, int colour) { door.term.SetColor(colour, 0); }
+
+void MenuLine(Door& door, int row, int column, char key, std::string_view rest,
+              int key_colour) {
+  At(door, row, column);
+  Colour(door, 2);
+  door.term.PrintText("(");
+  Colour(door, key_colour);
+  door.term.PrintText(std::string(1, key));
+  Colour(door, 2);
+  door.term.PrintText(rest);
+}
+
+char HotKey(Door& door, std::string_view keys) {
+  const std::string key = door.term.HotKeyPrompt(" ", "", -1, keys);
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+}
+
+char CommandPrompt(Door& door, int row, std::string_view keys) {
+  At(door, row, 1);
+  Colour(door, 2);
+  door.term.PrintText("Your command, ");
+  Colour(door, 10);
+  door.term.PrintText(door.player.FirstName);
+  return HotKey(door, keys);
+}
+
+std::string Number(long n) { return n < 0 ? NumberText(n) : " " + NumberText(n); }
+
+std::string BareNumber(long n) { return Trim(Number(n)); }
+
+std::string Speech(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+void DrawTable(Door& door, std::initializer_list<ScreenText> rows) {
+  for (const ScreenText& piece : rows) {
+    At(door, piece.row, piece.column);
+    if (piece.colour != kSameColour) Colour(door, piece.colour);
+    door.term.PrintText(piece.text);
+  }
+}
+
+}  // namespace dozey

@@ -1,0 +1,116 @@
+#include "dream/town_square.h"
+
+#include <array>
+#include <string>
+
+#include "dream/other_places.h"
+#include "dream/place.h"
+#include "dream/screen_frame.h"
+#include "dream/screen_kit.h"
+#include "dream/slaughter_refusal.h"
+#include "run/door.h"
+#include "run/return_to_host.h"
+
+namespace dozey {
+
+namespace {
+
+struct MenuEntry {
+  int row;
+  int column;
+  char key;
+  int key_colour;
+  std::string rest;
+  Place place;
+};
+
+// Left entry before right entry, row by row, as the square is drawn.
+std::array<MenuEntry, 18> SquareMenu(const std::string& board_name) {
+  return {{
+      {8, 5, 'F', 5, ")orest", Place::Forest},
+      {8, 35, 'S', 5, ")laughter other players", Place::SlaughterRefusal},
+      {9, 5, 'K', 5, ")ing Arthurs weapons", Place::WeaponShop},
+      {9, 35, 'A', 5, ")bduls armor", Place::ArmourShop},
+      {10, 5, 'H', 5, ")ealers hut", Place::HealerFromTown},
+      {10, 35, 'V', 5, ")iew your stats", Place::ViewStats},
+      {11, 5, 'I', 5, ")nn", Place::Inn},
+      {11, 35, 'T', 5, ")urgons warrior training", Place::TrainingCentre},
+      {12, 5, 'Y', 5, ")e old bank", Place::Bank},
+      {12, 35, 'L', 5, ")ist warriors", Place::PlayerRankings},
+      {13, 5, 'W', 5, ")rite mail", Place::MessengerScene},
+      {13, 35, 'D', 5, ")aily news", Place::DailyNews},
+      {14, 5, 'C', 5, ")onjugality list", Place::ConjugalityList},
+      {14, 35, 'O', 5, ")ther places", Place::OtherPlaces},
+      {15, 5, 'X', 15, ")pert mode", Place::ExpertMode},
+      {15, 35, 'M', 5, ")ake announcement", Place::MakeAnnouncement},
+      {16, 5, 'P', 5, ")eople online", Place::PeopleOnline},
+      {16, 35, 'Q', 10, ")uit to " + board_name, Place::ReturnToHost},
+  }};
+}
+
+constexpr std::string_view kSquareKeys = "FfKkHhIiYyWwCcXxPpSsAaVvTtLlDdOoMmQq";
+
+// The square's own screen: the menu, then the place the player picks.
+Place Square(Door& door) {
+  ScreenHeader(door);
+  At(door, 6, 1);
+  door.term.PrintText("Somehow, this seems all too familiar.....");
+  const auto menu = SquareMenu(door.player.BoardName);
+  for (const MenuEntry& entry : menu) {
+    MenuLine(door, entry.row, entry.column, entry.key, entry.rest, entry.key_colour);
+  }
+  const char key = CommandPrompt(door, 19, kSquareKeys);
+  for (const MenuEntry& entry : menu) {
+    if (entry.key == key) return entry.place;
+  }
+  return Place::TownSquare;
+}
+
+// Runs one place and names the place to enter next.
+Place Enter(Door& door, Place place) {
+  switch (place) {
+    case Place::TownSquare:
+      return Square(door);
+    case Place::SlaughterRefusal:
+      SlaughterRefusal(door);
+      return Place::TownSquare;
+    case Place::OtherPlaces:
+      OtherPlaces(door);
+      return Place::TownSquare;
+    case Place::ReturnToHost:
+      ReturnToHost(door);
+    case Place::Forest:
+    case Place::HealerFromTown:
+    case Place::HealerFromForest:
+    case Place::GemEvent:
+    case Place::GoldSackEvent:
+    case Place::OldManEvent:
+    case Place::ThievesGuildEvent:
+    case Place::OldHagEvent:
+    case Place::WeaponShop:
+    case Place::ArmourShop:
+    case Place::ViewStats:
+    case Place::Inn:
+    case Place::TrainingCentre:
+    case Place::Bank:
+    case Place::PlayerRankings:
+    case Place::MessengerScene:
+    case Place::DailyNews:
+    case Place::ConjugalityList:
+    case Place::ExpertMode:
+    case Place::MakeAnnouncement:
+    case Place::PeopleOnline:
+      break;
+  }
+  // The places not built yet: until they are, their way leads straight back to the square.
+  return Place::TownSquare;
+}
+
+}  // namespace
+
+void TownSquare(Door& door) {
+  // One loop runs every place, so walking back and forth never nests calls.
+  for (Place next = Place::TownSquare;;) next = Enter(door, next);
+}
+
+}  // namespace dozey

@@ -1,0 +1,44 @@
+#include "run/return_to_host.h"
+
+#include "dream/screen_frame.h"
+#include "dream/screen_kit.h"
+#include "hostfiles/lock_file.h"
+#include "platform/files.h"
+#include "run/day_number.h"
+#include "run/day_stamp_file.h"
+#include "run/door.h"
+
+namespace dozey {
+
+namespace {
+
+void AppendCredits(Door& door, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  FileLock lock(door.term, door.player.MailFile);
+  AppendToFile(door.player.MailFile, bytes);
+  lock.Unlock();
+}
+
+}  // namespace
+
+void ReturnToHost(Door& door) {
+  Terminal& term = door.term;
+  ScreenHeader(door);
+  At(door, 5, 1);
+  term.PrintText("Escorting you back to Other Places on " + door.player.BoardName);
+  term.Delay(54);
+  // A caller gone by now ends the run here, before any file is touched; from here on the
+  // credits and the stamp are written in full, hang-up or not.
+  term.HoldOnToTheEnd();
+  // Taken before the credits, so a date the stamp cannot hold stops the run before a credit
+  // is written that the next visit of the same day would write again.
+  const std::int32_t today = DayNumberOfDateText(door.clock.DateText());
+  for (const auto& step : CreditSteps(door.self, door.player.FullName)) AppendCredits(door, step);
+  WriteDayStamp(door, today);
+  term.ClearScreen();
+  term.SetColor(7, 0);
+  term.ExitDoor();
+}
+
+}  // namespace dozey
