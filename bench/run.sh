@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the door and its benchmarks (Release) and prints every figure.
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+build_dir=${BUILD_DIR:-build-bench}
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DDOZEY_TESTS=OFF >/dev/null
+cmake --build "$build_dir" -j"$(nproc)" >/dev/null
+
+status=0
+for source in bench/bench_*.cpp; do
+  name=$(basename "$source" .cpp)
+  echo "== $name"
+  "$build_dir/$name" </dev/null || { echo "$name failed" >&2; status=1; }
+done
+exit $status

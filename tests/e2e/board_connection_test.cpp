@@ -1,0 +1,48 @@
+// A caller on the board's own connection (any driver but INTERNAL): the door talks on its
+// standard input and output, here the session's pseudo-terminal, as Linux boards run doors.
+#include <gtest/gtest.h>
+
+#include "e2e/expected_screens.h"
+#include "e2e/host_dir.h"
+
+namespace {
+
+class BoardConnection : public testing::Test {
+ protected:
+  void SetUp() override {
+    host.Write("DOZEY.CFG", "BoardName=Demo Board\r\n");
+    host.WriteDayStamps(500, kInstallStamp);
+    DropFile drop;
+    drop.com_port = "1";
+    drop.speed = "57600";
+    drop.driver = "FOSSIL";
+    host.Write("INFO.2", drop.Text());
+  }
+
+  HostDir host;
+};
+
+TEST_F(BoardConnection, VisitRunsOnStandardInputAndOutput) {
+  PtySession door(host.Door({"2"}));
+  ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
+  ExpectEntryDream(door.screen());
+  EXPECT_EQ(door.screen().Row(25), "") << "the sysop's status line never reaches the caller";
+  door.Send("G");
+  ASSERT_TRUE(door.ReadUntil(std::string(kFarewell) + "Demo Board", kScreenTimeoutMs));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_EQ(host.DayStamp(2), TodayNumber());
+}
+
+TEST_F(BoardConnection, BoardDroppingTheSessionHandsNothingOver) {
+  PtySession door(host.Door({"2"}));
+  ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
+  door.Send("E");
+  ASSERT_TRUE(door.ReadUntil(kSquarePrompt, kScreenTimeoutMs)) << door.screen().Dump();
+  door.HangUp();
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_EQ(host.DayStamp(2), kInstallStamp);
+  EXPECT_FALSE(host.Exists("MAIL1.DAT"));
+  EXPECT_TRUE(host.LockFiles().empty());
+}
+
+}  // namespace

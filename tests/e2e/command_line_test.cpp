@@ -1,0 +1,100 @@
+// The kinds of run that end before any visit: the usage text and the silent ends.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "e2e/expected_screens.h"
+#include "e2e/host_dir.h"
+
+namespace {
+
+bool BlankScreen(const Screen& screen) {
+  for (int row = 1; row <= 25; ++row) {
+    if (!screen.Row(row).empty()) return false;
+  }
+  return true;
+}
+
+TEST(CommandLine, NoArgumentShowsTheUsageTextAndTouchesNoFile) {
+  HostDir host;
+  const auto before = host.Names();
+  PtySession door(host.Door({}));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+
+  const Screen& screen = door.screen();
+  EXPECT_EQ(screen.Row(5), "DOZEY can't be run from the command line..(other than to install,")
+      << screen.Dump();
+  EXPECT_NE(screen.Row(6).find("uninstall"), std::string::npos);
+  EXPECT_NE(screen.Row(6).find(')'), std::string::npos);
+  EXPECT_EQ(screen.Row(7), "");
+  EXPECT_EQ(screen.Row(8), "To install it, copy DOZEY.EXE to your WYRM directory, and type");
+  EXPECT_EQ(screen.Row(9), "DOZEY INSTALL <ENTER>");
+  EXPECT_EQ(screen.Row(11), "DOZEY will then be controlled automagically by WYRM.");
+  EXPECT_EQ(screen.Row(13),
+            "If you _really_ want to remove DOZEY, type DOZEY UNINSTALL <ENTER>");
+  EXPECT_EQ(host.Names(), before);
+}
+
+// Runs without a usable drop file end at once: nothing on the screen, no file left behind,
+// the console given back (the process ends by itself, with status 0).
+struct SilentEnd {
+  const char* name;
+  std::vector<std::string> args;
+  std::optional<std::string> drop_file;  // INFO.3
+};
+
+std::string AllBytes() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+DropFile WithFirstName(std::string name) {
+  DropFile file;
+  file.first_name = std::move(name);
+  return file;
+}
+
+DropFile WithPlayerNumber(std::string number) {
+  DropFile file;
+  file.player_number = std::move(number);
+  return file;
+}
+
+std::string FirstLines(const std::string& text, int lines) {
+  std::size_t end = 0;
+  for (int i = 0; i < lines; ++i) end = text.find('\n', end) + 1;
+  return text.substr(0, end);
+}
+
+class SilentEnds : public testing::TestWithParam<SilentEnd> {};
+
+TEST_P(SilentEnds, EndQuietlyWithStatusZero) {
+  HostDir host;
+  if (GetParam().drop_file) host.Write("INFO.3", *GetParam().drop_file);
+  PtySession door(host.Door(GetParam().args));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+
+  EXPECT_TRUE(BlankScreen(door.screen())) << door.screen().Dump();
+  std::vector<std::string> expected{"dozey"};
+  if (GetParam().drop_file && !GetParam().drop_file->empty()) {
+    expected.insert(expected.begin(), "INFO.3");
+  }
+  EXPECT_EQ(host.Names(), expected) << "an empty drop file is deleted, nothing is created";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SilentEnds,
+    testing::Values(
+        SilentEnd{"UnknownWord", {"HELLO"}, std::nullopt},
+        SilentEnd{"MissingDropFile", {"3"}, std::nullopt},
+        SilentEnd{"EmptyDropFile", {"3"}, ""},
+        SilentEnd{"ShortDropFile", {"3"}, FirstLines(DropFile().Text(), 5)},
+        SilentEnd{"PlayerNumberOutOfRange", {"3"}, WithPlayerNumber("40000").Text()},
+        SilentEnd{"EveryByteValue", {"3"}, AllBytes()},
+        SilentEnd{"HundredKilobyteLine", {"3"},
+                  std::string(100000, '9') + "\r\n" + DropFile().Text()},
+        SilentEnd{"EmptyFirstName", {"3"}, WithFirstName("").Text()}),
+    [](const testing::TestParamInfo<SilentEnd>& info) { return info.param.name; });
+
+}  // namespace

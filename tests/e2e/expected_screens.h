@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "support/pty_session.h"
+#include "support/screen.h"
+
+// What a whole visit shows, checked on whichever screen the test watches: the sysop's console
+// in local mode, the caller's terminal on a line. Each adds gtest failures and returns whether
+// everything matched.
+
+inline constexpr const char* kEntryPrompt = "Whatever do you do, Ann";
+inline constexpr const char* kSquarePrompt = "Your command, Ann";
+inline constexpr const char* kFarewell = "Escorting you back to Other Places on ";
+
+// The title and rule line every dream screen opens with.
+void ExpectHeader(const Screen& screen);
+// The entry dream, waiting at its E/G choice, for Ann Lee.
+void ExpectEntryDream(const Screen& screen);
+// The town square exactly as its table, waiting for a command.
+void ExpectTownSquare(const Screen& screen, const std::string& board_name);
+// The refusal of a second dream on the same day, waiting at <MORE>.
+void ExpectRefusal(const Screen& screen);
+
+// Ended by itself with status 0 within the time-out, no core.
+void ExpectCleanExit(const ExitStatus& status);

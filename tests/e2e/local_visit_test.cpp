@@ -1,0 +1,100 @@
+// Whole visits of the sysop's own player (LOCAL, INFO.0) on the console's pseudo-terminal.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "e2e/expected_screens.h"
+#include "e2e/host_dir.h"
+
+namespace {
+
+class LocalVisit : public testing::Test {
+ protected:
+  void SetUp() override {
+    host.Write("DOZEY.CFG", "; the demo board\r\nBoardName=Demo Board\r\n");
+    host.Write("INFO.0", DropFile().Text());
+    host.WriteDayStamps(500, kInstallStamp);
+  }
+
+  // The farewell stands on the screen, then the door ends cleanly.
+  void ExpectFarewellAndExit(PtySession& door) {
+    ASSERT_TRUE(door.ReadUntil(std::string(kFarewell) + "Demo Board", kScreenTimeoutMs))
+        << door.screen().Dump();
+    EXPECT_EQ(door.screen().Text(5, 1, 48), std::string(kFarewell) + "Demo Board");
+    ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  }
+
+  // What a completed visit leaves: today's stamp for player 1 and nothing else changed.
+  void ExpectStampedAndNothingElse() {
+    EXPECT_EQ(host.DayStamp(2), TodayNumber());
+    EXPECT_EQ(host.DayStamp(1), kInstallStamp);
+    EXPECT_EQ(host.DayStamp(3), kInstallStamp);
+    EXPECT_EQ(host.Read("DOZEY.DTE").size(), 2000u);
+    EXPECT_FALSE(host.Exists("MAIL1.DAT")) << "nothing was gained, so no mail";
+    EXPECT_TRUE(host.LockFiles().empty());
+  }
+
+  HostDir host;
+};
+
+TEST_F(LocalVisit, StatusLineThenEntryDreamThenGetOut) {
+  PtySession door(host.Door({"LOCAL"}));
+  ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
+  const Screen& screen = door.screen();
+  const std::string status = "ann lee (Grey Knight) on port 0 at 0";
+  EXPECT_EQ(screen.Row(25), status);
+  for (int column = 1; column <= static_cast<int>(status.size()); ++column) {
+    if (status[static_cast<std::size_t>(column - 1)] != ' ') {
+      EXPECT_EQ(screen.Colour(25, column), 11) << "column " << column;
+    }
+  }
+  ExpectEntryDream(screen);
+
+  door.Send("x");  // not one of the choices
+  door.ReadFor(300);
+  EXPECT_EQ(door.screen().Row(5), "You wander aimlessly through the forest....");
+  door.Send("g");
+  ExpectFarewellAndExit(door);
+  EXPECT_EQ(door.output().find("Somehow, this seems"), std::string::npos)
+      << "G leaves at once, without the town square";
+  ExpectStampedAndNothingElse();
+}
+
+TEST_F(LocalVisit, EnterTheRealmThenQuitFromTheTownSquare) {
+  PtySession door(host.Door({"LOCAL"}));
+  ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
+  door.Send("E");
+  ASSERT_TRUE(door.ReadUntil(kSquarePrompt, kScreenTimeoutMs)) << door.screen().Dump();
+  ExpectTownSquare(door.screen(), "Demo Board");
+  EXPECT_EQ(door.screen().Row(25), "ann lee (Grey Knight) on port 0 at 0");
+
+  door.Send("Q");
+  ExpectFarewellAndExit(door);
+  ExpectStampedAndNothingElse();
+}
+
+TEST_F(LocalVisit, SecondVisitOnTheSameDayIsRefusedAndStampedAgain) {
+  {
+    PtySession first(host.Door({"LOCAL"}));
+    ASSERT_TRUE(first.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << first.screen().Dump();
+    first.Send("G");
+    ExpectFarewellAndExit(first);
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(host.File("DOZEY.DTE").c_str(), &before), 0);
+
+  PtySession second(host.Door({"LOCAL"}));
+  ASSERT_TRUE(second.ReadUntil("<MORE>", kScreenTimeoutMs)) << second.screen().Dump();
+  ExpectRefusal(second.screen());
+  EXPECT_EQ(second.output().find("You wander aimlessly"), std::string::npos);
+  second.Send(" ");
+  ExpectFarewellAndExit(second);
+
+  struct stat after {};
+  ASSERT_EQ(stat(host.File("DOZEY.DTE").c_str(), &after), 0);
+  EXPECT_TRUE(after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+              after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
+      << "the refusal's return writes the stamp again";
+  ExpectStampedAndNothingElse();
+}
+
+}  // namespace

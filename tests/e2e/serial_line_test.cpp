@@ -1,0 +1,156 @@
+// A caller on the built-in serial routines (INTERNAL): COM1= points the door at one side of a
+// pseudo-terminal pair, the test plays the caller on the other side and the sysop on the
+// console's pseudo-terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <memory>
+#include <regex>
+
+#include "e2e/expected_screens.h"
+#include "e2e/host_dir.h"
+
+namespace {
+
+class SerialLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    host.Write("DOZEY.CFG", "BoardName=Demo Board\r\nCOM1=" + line.device() + "\r\n");
+    host.WriteDayStamps(500, kInstallStamp);
+  }
+
+  void WriteDropFile(const std::string& speed) {
+    DropFile drop;
+    drop.com_port = "1";
+    drop.speed = speed;
+    host.Write("INFO.1", drop.Text());
+  }
+
+  // The caller's terminal as the bytes sent on the line so far draw it.
+  const Screen& CallerScreen() {
+    caller_ = std::make_unique<Screen>();
+    caller_->Feed(line.received());
+    return *caller_;
+  }
+
+  // A visit that did not end through the return to the host leaves the host's files alone.
+  void ExpectNothingHandedOver() {
+    EXPECT_EQ(host.DayStamp(2), kInstallStamp);
+    EXPECT_FALSE(host.Exists("MAIL1.DAT"));
+    EXPECT_TRUE(host.LockFiles().empty());
+  }
+
+  PtyPair line;
+  HostDir host;
+
+ private:
+  std::unique_ptr<Screen> caller_;
+};
+
+TEST_F(SerialLine, CallerGetsTheVisitAndTheSysopSeesItToo) {
+  WriteDropFile("19200");
+  PtySession door(host.Door({"1"}));
+  ASSERT_TRUE(line.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << line.received();
+  ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
+  ExpectEntryDream(CallerScreen());
+  ExpectEntryDream(door.screen());
+  EXPECT_EQ(door.screen().Row(25), "ann lee (Grey Knight) on port 1 at 19200");
+  EXPECT_EQ(CallerScreen().Row(25), "") << "the status line is the sysop's alone";
+
+  line.Send("E");
+  ASSERT_TRUE(line.ReadUntil("Your command, ", kScreenTimeoutMs));
+  line.ReadFor(200);
+  ExpectTownSquare(CallerScreen(), "Demo Board");
+  line.Send("Q");
+  ASSERT_TRUE(line.ReadUntil("Escorting you back to Other Places on Demo Board", kScreenTimeoutMs));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_EQ(host.DayStamp(2), TodayNumber());
+  EXPECT_TRUE(host.LockFiles().empty());
+}
+
+TEST_F(SerialLine, ClosingTheLineDropsTheCarrier) {
+  WriteDropFile("2400");
+  PtySession door(host.Door({"1"}));
+  ASSERT_TRUE(line.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << line.received();
+  line.HangUp();
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+
+  const Screen& screen = door.screen();
+  int row = 1;
+  while (row < 25 && screen.Row(row).find("(**CARRIER DROPPED**)") == std::string::npos) ++row;
+  EXPECT_EQ(screen.Text(row, 30, 21), "(**CARRIER DROPPED**)") << screen.Dump();
+  EXPECT_EQ(screen.Text(row, 1, 29), std::string(29, ' '));
+  EXPECT_EQ(screen.Colour(row, 30), 12);
+  ExpectNothingHandedOver();
+}
+
+// A hang-up at any moment of a visit ends it at once: no credits, no stamp, no lock left.
+enum class HangUpWay { CloseLine, Signal };
+enum class Moment { WhileDrawing, AtTheTownSquare };
+
+class HangUp : public SerialLine,
+               public testing::WithParamInterface<std::tuple<HangUpWay, Moment>> {};
+
+TEST_P(HangUp, HandsNothingOver) {
+  const auto [way, moment] = GetParam();
+  WriteDropFile("38400");
+  PtySession door(host.Door({"1"}));
+  if (moment == Moment::WhileDrawing) {
+    ASSERT_TRUE(line.ReadUntil("You wander aimlessly", kScreenTimeoutMs)) << line.received();
+  } else {
+    ASSERT_TRUE(line.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << line.received();
+    line.Send("E");
+    ASSERT_TRUE(line.ReadUntil("Your command, ", kScreenTimeoutMs)) << line.received();
+  }
+  if (way == HangUpWay::CloseLine) {
+    line.HangUp();
+  } else {
+    kill(door.pid(), SIGHUP);
+  }
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_NE(door.output().find("(**CARRIER DROPPED**)"), std::string::npos);
+  ExpectNothingHandedOver();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visits, HangUp,
+    testing::Combine(testing::Values(HangUpWay::CloseLine, HangUpWay::Signal),
+                     testing::Values(Moment::WhileDrawing, Moment::AtTheTownSquare)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == HangUpWay::CloseLine ? "LineClosed"
+                                                                         : "Sighup") +
+             (std::get<1>(info.param) == Moment::WhileDrawing ? "WhileDrawing"
+                                                              : "AtTheTownSquare");
+    });
+
+std::string TodayText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  return text;
+}
+
+TEST_F(SerialLine, UnusableSpeedIsLoggedInTheWorkingDirectory) {
+  WriteDropFile("600");
+  const std::string node_dir = host.File("node1");
+  ASSERT_EQ(mkdir(node_dir.c_str(), 0755), 0);
+  PtySession door(host.Door({"1"}, node_dir));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+
+  EXPECT_TRUE(door.ReadUntil("Error Initializing Port!", 0)) << door.screen().Dump();
+  const std::string log = host.Read("node1/DEBUG.MUL");
+  EXPECT_TRUE(std::regex_match(
+      log, std::regex("Invalid Baudrate Error!   Date >\\d\\d-\\d\\d-\\d{4} "
+                      "\\d\\d:\\d\\d:\\d\\d\r\n")))
+      << log;
+  EXPECT_EQ(log.substr(32, 10), TodayText());
+  EXPECT_FALSE(host.Exists("DEBUG.MUL")) << "the log is the working directory's";
+  EXPECT_TRUE(line.received().empty()) << "the caller is sent nothing";
+  ExpectNothingHandedOver();
+}
+
+}  // namespace
