@@ -12,6 +12,8 @@ class Screen {
   ~Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
+  Screen(Screen&&) noexcept;
+  Screen& operator=(Screen&&) noexcept;
 
   void Feed(std::string_view bytes);
 
