@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal_test_kit.h"
+
+// Opening the caller's line, and the watches that end a visit: carrier, time limit, and a
+// line that takes nothing.
+
+namespace {
+
+const std::string kExpired = "\r\n\r\n\x1b[0;1;5;31;40mTime Has EXPIRED\x1b[0m\r\n\r\n";
+
+}  // namespace
+
+TEST(OpenConnection, SpeedZeroIsLocalModeWithNoPort) {
+  TestDoor t;
+  EXPECT_TRUE(t.door.term.LocalMode);
+  EXPECT_TRUE(t.links.requests.empty());
+  t.door.term.Shutdown();
+  EXPECT_EQ(t.links.link.closed, 0);
+  EXPECT_EQ(t.console->restored, 1);
+}
+
+TEST(OpenConnection, EverySpeedOnTheListOpensThePort) {
+  for (long speed : {300L, 1200L, 2400L, 4800L, 9600L, 19200L, 38400L, 57600L, 115200L}) {
+    BareTerminal b;
+    b.term.OpenConnection(speed, "2", "INTERNAL");
+    EXPECT_FALSE(b.term.LocalMode);
+    ASSERT_EQ(b.links.requests.size(), 1u) << speed;
+    EXPECT_EQ(b.links.requests[0].speed, speed);
+    EXPECT_EQ(b.links.requests[0].port, 2);
+    EXPECT_TRUE(b.links.requests[0].internal);
+    b.term.Shutdown();
+    EXPECT_EQ(b.links.link.closed, 1) << "the port is closed at the end";
+  }
+}
+
+TEST(OpenConnection, OnlyINTERNALInCapitalsChoosesTheBuiltInDriver) {
+  for (const char* driver : {"internal", "FOSSIL", "Internal", ""}) {
+    BareTerminal b;
+    b.term.OpenConnection(2400, "1", driver);
+    ASSERT_EQ(b.links.requests.size(), 1u);
+    EXPECT_FALSE(b.links.requests[0].internal) << driver;
+  }
+}
+
+TEST(OpenConnection, PortZeroOpensNoPortButIsNotLocalMode) {
+  BareTerminal b;
+  b.term.OpenConnection(2400, "0", "INTERNAL");
+  EXPECT_FALSE(b.term.LocalMode);
+  ASSERT_EQ(b.links.requests.size(), 1u);
+  EXPECT_EQ(b.links.requests[0].port, 0);
+}
+
+TEST(OpenConnection, ASpeedOffTheListIsLoggedAndEndsTheRun) {
+  ScratchDirectory cwd;
+  struct Run {
+    long speed;
+    double seconds_later;
+  };
+  for (const Run run : {Run{600, 0}, Run{14400, 61}}) {
+    const long speed = run.speed;
+    BareTerminal b;
+    b.clock.Advance(run.seconds_later);
+    EXPECT_THROW(b.term.OpenConnection(speed, "1", "INTERNAL"), dozey::DoorExit) << speed;
+    EXPECT_TRUE(b.links.requests.empty());
+    const Screen local = b.LocalScreen();
+    EXPECT_EQ(local.Row(1), "");
+    EXPECT_EQ(local.Row(2), "Error Initializing Port!");
+  }
+  EXPECT_EQ(cwd.Read("DEBUG.MUL"),
+            "Invalid Baudrate Error!   Date >12-22-2026 10:00:00\r\n"
+            "Invalid Baudrate Error!   Date >12-22-2026 10:01:01\r\n");
+}
+
+TEST(CheckCarrier, AHangUpShowsTheSysopTheCentredMessageAndEndsTheRun) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.links.link.carrier = false;
+  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.PrintText("hello"); }));
+  EXPECT_EQ(t.links.link.sent, "");
+  const Screen local = t.LocalScreen();
+  EXPECT_EQ(local.Row(1), "");
+  EXPECT_EQ(local.Row(2), std::string(29, ' ') + "(**CARRIER DROPPED**)");
+  EXPECT_EQ(local.Colour(2, 30), 12);
+  EXPECT_EQ(local.Colour(2, 50), 12);
+  EXPECT_EQ(local.Background(2, 30), 0);
+  EXPECT_EQ(local.CursorRow(), 3);
+  EXPECT_EQ(local.CursorColumn(), 1);
+}
+
+TEST(CheckCarrier, AHangUpWhileAMenuWaitsEndsTheRun) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.links.link.drop_carrier_after_sent = 5;
+  t.console->PauseFor(60);
+  t.console->Type("y");
+  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) {
+    d.term.PrintText("Hello, world");
+    d.term.HotKeyPrompt(" ", "", -1, "Yy");
+  }));
+  EXPECT_EQ(t.links.link.sent, "Hello");
+  EXPECT_LT(t.clock.MonotonicSeconds(), 1001) << "noticed at once, not when a key comes";
+  EXPECT_NE(t.LocalScreen().Dump().find("(**CARRIER DROPPED**)"), std::string::npos);
+}
+
+TEST(CheckCarrier, LocalModeNeverLosesTheCarrier) {
+  TestDoor t;
+  t.links.link.carrier = false;
+  EXPECT_FALSE(t.RunToExit([](dozey::Door& d) { d.term.PrintLine("still here", false, true); }));
+  EXPECT_EQ(t.LocalScreen().Row(1), "still here");
+}
+
+TEST(TimeLimit, ExpiryShowsTheMessageWaitsTwoSecondsAndBlanksTheStatusRow) {
+  struct Case {
+    bool ansi;
+    std::string message;
+  };
+  const Case cases[] = {{true, kExpired}, {false, "\r\n\r\nTime Has EXPIRED\r\n\r\n"}};
+  for (const Case& c : cases) {
+    TestDoor t(TestDoor::Line::Remote);
+    t.door.term.AnsiEnabled = c.ansi;
+    t.door.term.WriteLocalAt(25, 1, 11, 0, "ann lee (Dragon) on port 1 at 2400");
+    t.door.term.SetTimeLimit(60);
+    t.console->PauseFor(120);
+    t.console->Type("y");
+    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", -1, "Yy"); }));
+    EXPECT_EQ(t.links.link.sent, " " + c.message);
+    EXPECT_NEAR(t.clock.MonotonicSeconds(), 1062, 0.5) << "expired at 60, then 2 seconds";
+    const Screen local = t.LocalScreen();
+    EXPECT_EQ(local.Row(25), "");
+    EXPECT_EQ(local.Row(3), "Time Has EXPIRED");
+    EXPECT_EQ(local.Colour(3, 1), c.ansi ? 28 : 7);
+  }
+}
+
+TEST(TimeLimit, ZeroSecondsEndsAtTheFirstLineOrMenu) {
+  {
+    TestDoor t(TestDoor::Line::Remote);
+    t.door.term.SetTimeLimit(0);
+    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.PrintLine("Hi", false, true); }));
+    EXPECT_EQ(t.links.link.sent, "Hi\r\n" + kExpired);
+  }
+  {
+    TestDoor t(TestDoor::Line::Remote);
+    t.door.term.SetTimeLimit(0);
+    t.console->Type("y");
+    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", -1, "Yy"); }))
+        << "the time is looked at even with a key waiting";
+    EXPECT_EQ(t.links.link.sent, " " + kExpired);
+  }
+}
+
+TEST(TimeLimit, AVisitAcrossMidnightIsTimedByItsLength) {
+  TestDoor t;
+  t.clock = FakeClock("12-22-2026", 86390);
+  t.door.term.SetTimeLimit(60);
+  t.console->PauseFor(30);
+  t.console->Type("a");
+  t.console->PauseFor(40);
+  t.console->Type("b");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "ab"), "a");
+  EXPECT_EQ(t.clock.DateText(), "12-23-2026");
+  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", -1, "ab"); }));
+  EXPECT_NE(t.LocalScreen().Dump().find("Time Has EXPIRED"), std::string::npos);
+}
+
+TEST(WaitSeconds, WaitsTheTimeAndDrainsTheKeys) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.console->Type("abc");
+  t.links.link.Receive("xy");
+  const double start = t.clock.MonotonicSeconds();
+  t.door.term.WaitSeconds(3);
+  EXPECT_NEAR(t.clock.MonotonicSeconds() - start, 3, 0.5);
+  EXPECT_EQ(t.door.term.GetKey(), "");
+  EXPECT_EQ(LocalBytes(t), "") << "drained keys are not echoed";
+}
+
+TEST(Delay, NeitherReadsNorDropsKeys) {
+  TestDoor t;
+  t.console->Type("k");
+  const double start = t.clock.MonotonicSeconds();
+  t.door.term.Delay(18);
+  EXPECT_NEAR(t.clock.MonotonicSeconds() - start, 18 / dozey::kTicksPerSecond, 0.01);
+  EXPECT_EQ(t.door.term.GetKey(), "k");
+}
+
+TEST(PurgeInput, DropsTheCallersKeysButNotTheSysops) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.links.link.Receive("abc");
+  t.console->Type("k");
+  t.door.term.PurgeInput();
+  EXPECT_EQ(t.links.link.purged, 1);
+  EXPECT_EQ(t.door.term.GetKey(), "k");
+  EXPECT_EQ(t.door.term.GetKey(), "");
+}

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal_test_kit.h"
+
+// One-key answers: only a key of the allowed set is taken, and the line shows the echo.
+
+namespace {
+
+const std::string kArrowUp("\0H", 2);
+
+}  // namespace
+
+TEST(HotKeyPrompt, IgnoresKeysOutsideTheSetAndShowsTwoBlanks) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.console->Type("x\x1b");
+  t.console->TypeKey(kArrowUp);
+  t.console->Type("nY");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "YyNn"), "n");
+  EXPECT_EQ(CallerBytes(t), "  \r\n");
+  EXPECT_EQ(LocalBytes(t), "  \r\n");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "YyNn"), "Y") << "the next key still waits";
+}
+
+TEST(HotKeyPrompt, WithoutEchoTheKeyItselfIsShown) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.console->Type("b");
+  EXPECT_EQ(t.door.term.HotKeyPrompt("", "Go?", -1, "AaBb"), "b");
+  EXPECT_EQ(CallerBytes(t), "Go? b\r\n");
+}
+
+TEST(HotKeyPrompt, AnEmptySetTakesTheInputCharactersBackspaceAndReturn) {
+  const std::string taken[] = {"\r", "\b", "a", "Z", "0", "?", " ", "\\", "|", "'"};
+  for (const std::string& key : taken) {
+    TestDoor t;
+    t.console->Type(key);
+    EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, ""), key) << static_cast<int>(key[0]);
+  }
+  const std::string refused[] = {"\"", "/", "<", ">", "`", "~", "\x1b", "\t", "\x03",
+                                 "\n", "\xab", std::string("\0;", 2), kArrowUp};
+  for (const std::string& key : refused) {
+    TestDoor t;
+    t.console->TypeKey(key);
+    t.console->Type("q");
+    EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, ""), "q") << static_cast<int>(key[0]);
+  }
+}
+
+TEST(HotKeyPrompt, ASetWithABlankTakesTheBlank) {
+  TestDoor t;
+  t.console->Type("x ");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "Q "), " ");
+}
+
+TEST(HotKeyPrompt, KeysComeFromTheCallerTooTheSysopFirst) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.links.link.Receive("y");
+  t.console->Type("n");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "YyNn"), "n");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "YyNn"), "y");
+  t.links.link.Receive("\xff");
+  EXPECT_EQ(t.door.term.ReadRemoteKey(), "\xff");
+  EXPECT_EQ(t.door.term.ReadRemoteKey(), "");
+}
+
+TEST(HotKeyPrompt, WaitsForAKeyThatComesLater) {
+  TestDoor t;
+  t.console->PauseFor(30);
+  t.console->Type("k");
+  const double start = t.clock.MonotonicSeconds();
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "Kk"), "k");
+  EXPECT_NEAR(t.clock.MonotonicSeconds() - start, 30, 0.5);
+}
+
+// Line mode: a framed field, the keys echoed, BS erasing.
+
+TEST(LineInput, TheFrameStandsOverTheField) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.console->Type("12\r");
+  EXPECT_EQ(t.door.term.InputLine("", "AMOUNT: ", 10, "1234567890"), "12");
+  EXPECT_EQ(CallerBytes(t), "        \x1b[0;1;32;40m(----------)\x1b[0m\r\nAMOUNT:  12\r");
+  EXPECT_EQ(LocalBytes(t), CallerBytes(t));
+
+  const Screen screen = t.CallerScreen();
+  EXPECT_EQ(screen.Row(1), "        (----------)");
+  EXPECT_EQ(screen.Colour(1, 9), 10);
+  EXPECT_EQ(screen.Text(1, 10, 2), "--");
+  EXPECT_EQ(screen.Text(2, 10, 2), "12") << "the input stands under the hyphens";
+  EXPECT_EQ(screen.Colour(2, 10), 7);
+}
+
+TEST(LineInput, TheFieldIsCutToFitTheLine) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.console->Type(std::string(70, 'a') + "\r");
+  EXPECT_EQ(t.door.term.InputLine("", "0123456789", 70, ""), std::string(68, 'a'));
+  EXPECT_EQ(CallerBytes(t), std::string(10, ' ') + "\x1b[0;1;32;40m(" + std::string(68, '-') +
+                                ")\x1b[0m\r\n0123456789 " + std::string(68, 'a') + "\r");
+}
+
+TEST(LineInput, ColourCodesInThePromptDoNotCountForTheFrame) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.console->Type("\r");
+  EXPECT_EQ(t.door.term.InputLine("", "\x03" "2Name:\x03" "0", 3, ""), "");
+  EXPECT_EQ(CallerBytes(t), "     \x1b[0;1;32;40m(---)\x1b[0m\r\n"
+                            "\x1b[0;1;33;40mName:\x1b[0m \r");
+}
+
+TEST(LineInput, DigitsOnlyWithBackspace) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.console->Type("\ba12\b5\r");
+  EXPECT_EQ(t.door.term.InputLine("", "", 0, "1234567890"), "15");
+  EXPECT_EQ(CallerBytes(t), "\r\n 12\b \b5\r");
+  EXPECT_EQ(t.CallerScreen().Row(2), " 15");
+}
+
+TEST(LineInput, LengthZeroTakesUpTo1024Characters) {
+  TestDoor t;
+  t.console->Type(std::string(1030, 'x') + "\by\r");
+  const std::string line = t.door.term.InputLine("", "", 0, "");
+  EXPECT_EQ(line, std::string(1023, 'x') + "y");
+  EXPECT_EQ(LocalBytes(t), "\r\n " + std::string(1024, 'x') + "\b \by\r");
+}
+
+TEST(LineInput, AMaskHidesTheKeysAndReturnEndsTheLine) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.console->Type("ab\bc\r");
+  EXPECT_EQ(t.door.term.InputLine("*", "Word:", 0, ""), "ac");
+  EXPECT_EQ(CallerBytes(t), "\r\nWord: **\b \b*\r\n");
+}
+
+TEST(LineInput, ControlKeysInTheAllowedSetAreStillIgnored) {
+  TestDoor t;
+  t.console->Type("\x1b\t\x03" "a\r");
+  EXPECT_EQ(t.door.term.InputLine("", "", 0, "a\x1b\t\x03"), "a");
+  EXPECT_EQ(LocalBytes(t), "\r\n a\r");
+}
+
+TEST(LineInput, InputLineNeverLooksAtTheTimeButHotKeyPromptDoes) {
+  {
+    TestDoor t;
+    t.door.term.SetTimeLimit(10);
+    t.console->PauseFor(60);
+    t.console->Type("7\r");
+    EXPECT_EQ(t.door.term.InputLine("", "", 0, "1234567890"), "7");
+    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.PrintLine("", false, true); }))
+        << "the next line shows the expiry";
+    EXPECT_NE(t.LocalScreen().Dump().find("Time Has EXPIRED"), std::string::npos);
+  }
+  {
+    TestDoor t;
+    t.door.term.SetTimeLimit(10);
+    t.console->PauseFor(60);
+    t.console->Type("7\r");
+    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt("", "", 0, ""); }));
+    EXPECT_NE(t.LocalScreen().Dump().find("Time Has EXPIRED"), std::string::npos);
+  }
+}
