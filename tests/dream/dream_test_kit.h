@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "support/screen.h"
+#include "support/test_door.h"
+
+// What the dream tests share: the player they dream as, and a run's bytes cut into the
+// screens it showed.
+
+inline constexpr std::string_view kBoard = "Dreamland BBS";
+inline constexpr std::string_view kAnnsStatusLine = "ann lee (Dragon) on port 1 at 2400";
+
+inline void MeetAnn(TestDoor& t) {
+  dozey::PlayerState& player = t.door.player;
+  player.RawFullName = "ann lee";
+  player.Alias = "Dragon";
+  player.FirstName = "Ann";
+  player.LastName = "Lee";
+  player.FullName = "Ann Lee";
+  player.ComPort = "1";
+  player.BaudRate = 2400;
+  player.BoardName = std::string(kBoard);
+  player.PlayerNumber = 7;
+  player.MailFile = t.Path("MAIL7.DAT");
+}
+
+// Every screen starts with a clear; page n is the screen as it stood just before the clear
+// that follows it.
+inline int PageCount(const std::string& bytes) {
+  int count = 0;
+  for (auto at = bytes.find("\x1b[2J"); at != std::string::npos; at = bytes.find("\x1b[2J", at + 1))
+    ++count;
+  return count;
+}
+
+inline void ShowPage(Screen& screen, const std::string& bytes, int page) {
+  std::size_t end = 0;
+  for (int clears = 0; clears < page + 2 && end != std::string::npos; ++clears) {
+    end = bytes.find("\x1b[2J", clears == 0 ? 0 : end + 1);
+  }
+  screen.Feed(end == std::string::npos ? bytes : bytes.substr(0, end));
+}
+
+// Colour of every cell from `column` for `length` cells, or -1 when they differ.
+inline int ColourOfRun(const Screen& screen, int row, int column, int length) {
+  const int colour = screen.Colour(row, column);
+  for (int c = column; c < column + length; ++c) {
+    if (screen.Colour(row, c) != colour) return -1;
+  }
+  return colour;
+}

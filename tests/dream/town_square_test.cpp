@@ -1,0 +1,144 @@
+#include "dream/town_square.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dream/dream_test_kit.h"
+
+namespace {
+
+struct Entry {
+  int row;
+  int column;
+  char key;
+  int key_colour;
+  std::string rest;
+};
+
+const std::vector<Entry> kMenu = {
+    {8, 5, 'F', 5, ")orest"},
+    {8, 35, 'S', 5, ")laughter other players"},
+    {9, 5, 'K', 5, ")ing Arthurs weapons"},
+    {9, 35, 'A', 5, ")bduls armor"},
+    {10, 5, 'H', 5, ")ealers hut"},
+    {10, 35, 'V', 5, ")iew your stats"},
+    {11, 5, 'I', 5, ")nn"},
+    {11, 35, 'T', 5, ")urgons warrior training"},
+    {12, 5, 'Y', 5, ")e old bank"},
+    {12, 35, 'L', 5, ")ist warriors"},
+    {13, 5, 'W', 5, ")rite mail"},
+    {13, 35, 'D', 5, ")aily news"},
+    {14, 5, 'C', 5, ")onjugality list"},
+    {14, 35, 'O', 5, ")ther places"},
+    {15, 5, 'X', 15, ")pert mode"},
+    {15, 35, 'M', 5, ")ake announcement"},
+    {16, 5, 'P', 5, ")eople online"},
+    {16, 35, 'Q', 10, ")uit to Dreamland BBS"},
+};
+
+const std::string kShortRule =
+    "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
+
+class TownSquareTest : public ::testing::Test {
+ protected:
+  TownSquareTest() { MeetAnn(t); }
+
+  // The square on these keys, which must end with a way out; the local bytes it showed.
+  std::string Visit(std::string_view keys) {
+    t.console->Type(keys);
+    EXPECT_TRUE(t.RunToExit([](dozey::Door& door) { dozey::TownSquare(door); }));
+    return t.console->output;
+  }
+
+  static bool IsSquare(const std::string& bytes, int page) {
+    Screen screen;
+    ShowPage(screen, bytes, page);
+    return screen.Row(6) == "Somehow, this seems all too familiar.....";
+  }
+
+  TestDoor t;
+};
+
+TEST_F(TownSquareTest, DrawsItsMenuRowByRow) {
+  const std::string bytes = Visit("Q");
+  Screen s;
+  ShowPage(s, bytes, 0);
+
+  EXPECT_EQ(s.Text(1, 38, 5), "DOZEY");
+  EXPECT_EQ(s.Colour(1, 38), 15);
+  EXPECT_EQ(s.Colour(2, 1), 10);
+  EXPECT_EQ(s.Row(6), "Somehow, this seems all too familiar.....");
+  EXPECT_EQ(ColourOfRun(s, 6, 1, 41), 2);
+
+  for (int row = 8; row <= 16; ++row) {
+    const Entry& left = kMenu[(row - 8) * 2];
+    const Entry& right = kMenu[(row - 8) * 2 + 1];
+    std::string expected = "    (" + std::string(1, left.key) + left.rest;
+    expected.resize(34, ' ');
+    expected += "(" + std::string(1, right.key) + right.rest;
+    EXPECT_EQ(s.Row(row), expected) << "row " << row;
+    for (const Entry& e : {left, right}) {
+      SCOPED_TRACE(std::string(1, e.key));
+      EXPECT_EQ(s.Colour(e.row, e.column), 2);
+      EXPECT_EQ(s.Colour(e.row, e.column + 1), e.key_colour);
+      EXPECT_EQ(ColourOfRun(s, e.row, e.column + 2, static_cast<int>(e.rest.size())), 2);
+    }
+  }
+  for (int row : {3, 4, 5, 7, 17, 18}) EXPECT_EQ(s.Row(row), "") << "row " << row;
+
+  EXPECT_EQ(s.Row(19), "Your command, Ann");
+  EXPECT_EQ(ColourOfRun(s, 19, 1, 14), 2);
+  EXPECT_EQ(ColourOfRun(s, 19, 15, 3), 10);
+  EXPECT_EQ(s.Row(25), kAnnsStatusLine);
+  EXPECT_EQ(s.Colour(25, 1), 11);
+}
+
+TEST_F(TownSquareTest, TakesOnlyMenuKeysInEitherCase) {
+  // Z and Enter wait on; f and F each leave the square and come back to it (the forest is
+  // still to come); Q goes home.
+  const std::string bytes = Visit("Z\rfFQ");
+  ASSERT_EQ(PageCount(bytes), 5);
+  for (int page : {0, 1, 2}) EXPECT_TRUE(IsSquare(bytes, page)) << "page " << page;
+  Screen farewell;
+  ShowPage(farewell, bytes, 3);
+  EXPECT_EQ(farewell.Row(5), "Escorting you back to Other Places on Dreamland BBS");
+}
+
+TEST_F(TownSquareTest, OtherPlacesAndSlaughterShowTheirScreenAndComeBack) {
+  const std::string bytes = Visit("Ox" "s\r" "Q");
+  ASSERT_EQ(PageCount(bytes), 7);
+
+  Screen other;
+  ShowPage(other, bytes, 1);
+  EXPECT_EQ(other.Row(1), "Other options");
+  EXPECT_EQ(ColourOfRun(other, 1, 1, 13), 15);
+  EXPECT_EQ(other.Row(2), kShortRule);
+  EXPECT_EQ(ColourOfRun(other, 2, 1, 74), 2);
+  EXPECT_EQ(other.Row(6), "Currently undeveloped land.");
+  EXPECT_EQ(ColourOfRun(other, 6, 1, 27), 2);
+  EXPECT_EQ(other.Text(9, 1, 6), "<MORE>");
+  EXPECT_EQ(other.Row(25), kAnnsStatusLine);
+
+  Screen refusal;
+  ShowPage(refusal, bytes, 3);
+  EXPECT_EQ(refusal.Row(4), kShortRule);
+  EXPECT_EQ(ColourOfRun(refusal, 4, 1, 74), 10);
+  EXPECT_EQ(refusal.Row(6), "You seem to be having second thoughts about this.....");
+  EXPECT_EQ(refusal.Row(7), "Perhaps 'tis better to leave well enough alone");
+  EXPECT_EQ(ColourOfRun(refusal, 6, 1, 53), 2);
+  EXPECT_EQ(ColourOfRun(refusal, 7, 1, 46), 2);
+  EXPECT_EQ(refusal.Text(9, 1, 6), "<MORE>");
+  EXPECT_EQ(refusal.Colour(9, 1), 2);
+  EXPECT_EQ(refusal.Row(25), kAnnsStatusLine);
+
+  // Each time the square comes back it is drawn whole, status line included.
+  Screen first, second, third;
+  ShowPage(first, bytes, 0);
+  ShowPage(second, bytes, 2);
+  ShowPage(third, bytes, 4);
+  EXPECT_EQ(second.Dump(), first.Dump());
+  EXPECT_EQ(third.Dump(), first.Dump());
+}
+
+}  // namespace
