@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "dream/dream_test_kit.h"
 #include "platform/files.h"
 #include "run/dream_self.h"
@@ -121,6 +123,15 @@ TEST_F(ReturnToHostTest, AVisitThatEndsPastMidnightStampsTheNewDay) {
   t.clock.Advance(24 * 3600 - 36000 - 1);  // 23:59:59; the farewell lasts three seconds
   EXPECT_TRUE(Return());
   EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), 46379);
+}
+
+TEST_F(ReturnToHostTest, ADateTheStampCannotHoldCreditsNothing) {
+  // Credits without the stamp would be handed over again by the next visit the same day.
+  t.clock.SetDate("01-01-2079");
+  t.door.self = AnnsDream();
+  EXPECT_THROW(Return(), std::out_of_range);
+  EXPECT_EQ(dozey::StatFile(Mail()), dozey::FileState::Missing);
+  EXPECT_EQ(dozey::StatFile(Stamps()), dozey::FileState::Missing);
 }
 
 class ReturnToHostOnTheLineTest : public ReturnToHostTest {
