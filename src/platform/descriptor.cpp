@@ -1,0 +1,53 @@
+#include "platform/descriptor.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <utility>
+
+namespace dozey {
+
+Descriptor::~Descriptor() { Close(); }
+
+Descriptor::Descriptor(Descriptor&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), nonblocking_(other.nonblocking_) {}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    nonblocking_ = other.nonblocking_;
+  }
+  return *this;
+}
+
+void Descriptor::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+int Descriptor::Release() { return std::exchange(fd_, -1); }
+
+Descriptor OwnDescriptor(int fd, int access_mode) {
+  if (isatty(fd)) {
+    char name[PATH_MAX];
+    if (ttyname_r(fd, name, sizeof name) == 0) {
+      const int own = open(name, access_mode | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      if (own >= 0) return Descriptor(own, true);
+    }
+  }
+  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return Descriptor();
+  return Descriptor(copy, (fcntl(copy, F_GETFL) & O_NONBLOCK) != 0);
+}
+
+bool SameDevice(int a, int b) {
+  struct stat first {};
+  struct stat second {};
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+}  // namespace dozey

@@ -1,0 +1,30 @@
+#include "platform/link.h"
+#include "platform/serial_link.h"
+#include "platform/settings.h"
+#include "platform/stdio_link.h"
+
+namespace dozey {
+
+namespace {
+
+class SystemLinkOpener : public LinkOpener {
+ public:
+  explicit SystemLinkOpener(Settings settings) : settings_(std::move(settings)) {}
+
+  std::unique_ptr<Link> Open(const LinkRequest& request) override {
+    if (request.port <= 0) return MakeNoPortLink();
+    if (request.internal) return OpenSerialLink(settings_.ComDevice(request.port), request.speed);
+    return OpenStandardStreamsLink();
+  }
+
+ private:
+  Settings settings_;
+};
+
+}  // namespace
+
+std::unique_ptr<LinkOpener> MakeLinkOpener(const Settings& settings) {
+  return std::make_unique<SystemLinkOpener>(settings);
+}
+
+}  // namespace dozey

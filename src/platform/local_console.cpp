@@ -1,0 +1,18 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+#include "platform/locale_charset.h"
+#include "platform/tty_console.h"
+
+namespace dozey {
+
+std::unique_ptr<Console> MakeLocalConsole() {
+  if (!isatty(STDOUT_FILENO)) return MakeNullConsole();
+  Descriptor screen = OwnDescriptor(STDOUT_FILENO, O_WRONLY);
+  if (!screen.valid()) return MakeNullConsole();
+  Descriptor keys = isatty(STDIN_FILENO) ? OwnDescriptor(STDIN_FILENO, O_RDONLY) : Descriptor();
+  return std::make_unique<TtyConsole>(std::move(keys), std::move(screen), LocaleIsUtf8());
+}
+
+}  // namespace dozey

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace dozey {
+
+double MonotonicNow();  // seconds on CLOCK_MONOTONIC
+
+}  // namespace dozey

@@ -1,0 +1,19 @@
+#include "platform/console.h"
+
+namespace dozey {
+
+namespace {
+
+class NullConsole : public Console {
+ public:
+  void Write(std::string_view) override {}
+  std::string ReadKey() override { return ""; }
+  int InputFd() const override { return -1; }
+  void Restore() override {}
+};
+
+}  // namespace
+
+std::unique_ptr<Console> MakeNullConsole() { return std::make_unique<NullConsole>(); }
+
+}  // namespace dozey

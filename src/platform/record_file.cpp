@@ -1,0 +1,72 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "platform/descriptor.h"
+#include "platform/file_errors.h"
+#include "platform/files.h"
+
+namespace dozey {
+
+namespace {
+
+constexpr long kRecordSize = 4;
+
+off_t RecordOffset(const std::string& path, long record) {
+  if (record < 1 || record - 1 > std::numeric_limits<off_t>::max() / kRecordSize) {
+    throw FileError("no record " + std::to_string(record) + " in " + path);
+  }
+  return static_cast<off_t>(record - 1) * kRecordSize;
+}
+
+// Opens the file for reading, making it empty first when it is missing.
+Descriptor OpenForReading(const std::string& path) {
+  Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC), false);
+  if (!file.valid() && errno == ENOENT) {
+    file = Descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644), false);
+  }
+  if (!file.valid()) ThrowFileError("cannot open", path);
+  return file;
+}
+
+}  // namespace
+
+std::int32_t ReadRecord32(const std::string& path, long record) {
+  const off_t offset = RecordOffset(path, record);
+  const Descriptor file = OpenForReading(path);
+  // What lies past the end of the file reads as zero bytes.
+  unsigned char bytes[kRecordSize] = {};
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = pread(file.fd(), bytes + got, sizeof bytes - got, offset + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowFileError("cannot read", path);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  const std::uint32_t value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+                              (static_cast<std::uint32_t>(bytes[3]) << 24);
+  return static_cast<std::int32_t>(value);
+}
+
+void WriteRecord32(const std::string& path, long record, std::int32_t value) {
+  const off_t offset = RecordOffset(path, record);
+  const auto bits = static_cast<std::uint32_t>(value);
+  const unsigned char bytes[kRecordSize] = {
+      static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+      static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+  Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644), false);
+  if (!file.valid()) ThrowFileError("cannot open", path);
+  std::size_t put = 0;
+  while (put < sizeof bytes) {
+    const ssize_t n = pwrite(file.fd(), bytes + put, sizeof bytes - put, offset + put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ThrowFileError("cannot write", path, n < 0 ? errno : EIO);
+    put += static_cast<std::size_t>(n);
+  }
+  if (close(file.Release()) != 0) ThrowFileError("cannot finish writing", path);
+}
+
+}  // namespace dozey

@@ -1,0 +1,65 @@
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/monotonic_time.h"
+
+namespace dozey {
+
+namespace {
+
+struct LocalNow {
+  tm fields{};
+  long nanoseconds = 0;
+};
+
+LocalNow ReadLocalNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  LocalNow local;
+  localtime_r(&now.tv_sec, &local.fields);
+  local.nanoseconds = now.tv_nsec;
+  return local;
+}
+
+std::string Format(const char* format) {
+  const LocalNow now = ReadLocalNow();
+  char text[32];
+  const std::size_t length = strftime(text, sizeof text, format, &now.fields);
+  return std::string(text, length);
+}
+
+class SystemClock : public Clock {
+ public:
+  std::string DateText() override { return Format("%m-%d-%Y"); }
+  std::string TimeText() override { return Format("%H:%M:%S"); }
+
+  double SecondsSinceMidnight() override {
+    const LocalNow now = ReadLocalNow();
+    return now.fields.tm_hour * 3600.0 + now.fields.tm_min * 60.0 + now.fields.tm_sec +
+           static_cast<double>(now.nanoseconds) / 1e9;
+  }
+
+  double MonotonicSeconds() override { return MonotonicNow(); }
+
+  void Wait(const std::vector<int>& fds, double seconds) override {
+    std::vector<pollfd> watched;
+    for (int fd : fds) {
+      if (fd >= 0) watched.push_back({fd, POLLIN, 0});
+    }
+    const double milliseconds = std::ceil(std::max(0.0, seconds) * 1000.0);
+    const int timeout = static_cast<int>(std::min(milliseconds, static_cast<double>(INT_MAX)));
+    // A signal ends the wait early on purpose (EINTR): the caller looks at its flags next.
+    poll(watched.data(), watched.size(), timeout);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Clock> MakeSystemClock() { return std::make_unique<SystemClock>(); }
+
+}  // namespace dozey

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <termios.h>
+
+#include <functional>
+#include <memory>
+
+namespace dozey {
+
+// Settings of a terminal changed for the run and put back afterwards: by Restore, by the
+// destructor, and on a fatal signal.
+class TerminalSettings {
+ public:
+  // Reads the settings of `fd` and registers their undo before `change` is applied.
+  // `keep_line_up` clears HUPCL in what is put back, so closing never hangs up the line.
+  // Null when `fd` is no terminal.
+  static std::unique_ptr<TerminalSettings> Change(int fd,
+                                                  const std::function<void(termios&)>& change,
+                                                  bool keep_line_up = false);
+  ~TerminalSettings();
+  TerminalSettings(const TerminalSettings&) = delete;
+  TerminalSettings& operator=(const TerminalSettings&) = delete;
+
+  void Restore();  // safe to repeat
+
+ private:
+  TerminalSettings(int fd, const termios& found);
+
+  int fd_;
+  termios found_;
+  int fatal_slot_;
+  bool restored_ = false;
+};
+
+// The keyboard and screen of a PC: no echo, no signal keys, no flow-control keys, no line
+// editing, CR stays CR, output untouched; a read returns as soon as one byte is there.
+void MakeRawConsole(termios& settings);
+
+}  // namespace dozey

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.h"
+#include "platform_test_kit.h"
+
+namespace {
+
+using dozey::FileError;
+using dozey::FileState;
+
+void Put(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(StatFile, TellsMissingEmptyAndData) {
+  TempDir dir;
+  EXPECT_EQ(dozey::StatFile(dir / "GONE"), FileState::Missing);
+  EXPECT_FALSE(std::filesystem::exists(dir / "GONE"));
+  Put(dir / "EMPTY", "");
+  EXPECT_EQ(dozey::StatFile(dir / "EMPTY"), FileState::Empty);
+  Put(dir / "ONE", "1");
+  EXPECT_EQ(dozey::StatFile(dir / "ONE"), FileState::HasData);
+}
+
+TEST(StatFile, NamesThatCannotBeAFileThrow) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "SUB");
+  Put(dir / "FILE", "x");
+  EXPECT_THROW(dozey::StatFile(""), FileError);
+  EXPECT_THROW(dozey::StatFile(dir / "SUB"), FileError);
+  EXPECT_THROW(dozey::StatFile(dir / "NODIR/INFO.1"), FileError);
+  EXPECT_THROW(dozey::StatFile(dir / "FILE/INFO.1"), FileError);
+}
+
+TEST(StatFile, FileWithoutAccessThrows) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempDir dir;
+  Put(dir / "LOCKED", "x");
+  chmod((dir / "LOCKED").c_str(), 0);
+  EXPECT_THROW(dozey::StatFile(dir / "LOCKED"), FileError);
+}
+
+TEST(RemoveFile, GoneIsFineOtherFailuresThrow) {
+  TempDir dir;
+  Put(dir / "A", "x");
+  dozey::RemoveFile(dir / "A");
+  EXPECT_FALSE(std::filesystem::exists(dir / "A"));
+  EXPECT_NO_THROW(dozey::RemoveFile(dir / "A"));
+  std::filesystem::create_directory(dir / "SUB");
+  EXPECT_THROW(dozey::RemoveFile(dir / "SUB"), FileError);
+}
+
+TEST(AppendAndRead, BytesArriveExactlyInOrder) {
+  TempDir dir;
+  std::string all_bytes;
+  for (int b = 0; b < 256; ++b) all_bytes += static_cast<char>(b);
+  dozey::AppendToFile(dir / "MAIL1.DAT", "first\r\n");
+  dozey::AppendToFile(dir / "MAIL1.DAT", all_bytes);
+  EXPECT_EQ(dozey::ReadWholeFile(dir / "MAIL1.DAT"), "first\r\n" + all_bytes);
+  EXPECT_THROW(dozey::ReadWholeFile(dir / "NONE"), FileError);
+  EXPECT_THROW(dozey::AppendToFile(dir / "NODIR/X", "x"), FileError);
+}
+
+TEST(ReplaceFile, NewContentKeepsTheModeAndLeavesNoTemporary) {
+  TempDir dir;
+  Put(dir / "3RDPARTY.DAT", "old list\r\n");
+  chmod((dir / "3RDPARTY.DAT").c_str(), 0640);
+  dozey::ReplaceFile(dir / "3RDPARTY.DAT", "new list\r\n");
+  EXPECT_EQ(dozey::ReadWholeFile(dir / "3RDPARTY.DAT"), "new list\r\n");
+  struct stat status {};
+  stat((dir / "3RDPARTY.DAT").c_str(), &status);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_THROW(dozey::ReplaceFile(dir / "NODIR/X", "x"), FileError);
+}
+
+TEST(CreateExclusive, OnlyTheFirstMakesItWithItsContent) {
+  TempDir dir;
+  EXPECT_TRUE(dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n"));
+  EXPECT_FALSE(dozey::CreateExclusive(dir / "DOZEY.DTX", "other"));
+  EXPECT_EQ(dozey::ReadWholeFile(dir / "DOZEY.DTX"), "K\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  EXPECT_THROW(dozey::CreateExclusive(dir / "NODIR/X", "K"), FileError);
+}
+
+}  // namespace

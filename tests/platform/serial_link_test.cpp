@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "link_test_kit.h"
+#include "platform/link.h"
+#include "platform/settings.h"
+#include "platform_test_kit.h"
+
+namespace {
+
+using dozey::LinkRequest;
+
+class SerialLink : public testing::Test {
+ protected:
+  SerialLink() { settings.com_devices[1] = pty.slave_path(); }
+
+  std::unique_ptr<dozey::Link> Open(int port = 1, long speed = 38400) {
+    return dozey::MakeLinkOpener(settings)->Open(LinkRequest{port, speed, true});
+  }
+
+  TestPty pty;
+  dozey::Settings settings;
+};
+
+TEST_F(SerialLink, BytesGoBothWaysUnchanged) {
+  auto link = Open();
+  std::string every_byte;
+  for (int b = 0; b < 256; ++b) {
+    if (b != 0x11 && b != 0x13) every_byte += static_cast<char>(b);  // XON and XOFF steer
+  }
+  pty.SendFromMaster(every_byte);
+  EXPECT_EQ(ReceiveFrom(*link, every_byte.size()), every_byte);
+  EXPECT_EQ(link->Send(every_byte), every_byte.size());
+  EXPECT_EQ(pty.ReadAtMaster(every_byte.size()), every_byte);
+  EXPECT_FALSE(link->CarrierLost());
+}
+
+TEST_F(SerialLink, LineIsRaw8N1WithFlowControlAndPutBackWithTheLineLeftUp) {
+  const termios found = pty.SlaveSettings();
+  auto link = Open(1, 9600);
+  const termios open = pty.SlaveSettings();
+  EXPECT_EQ(open.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_FALSE(open.c_cflag & (PARENB | CSTOPB | HUPCL));
+  EXPECT_TRUE(open.c_cflag & CRTSCTS);
+  EXPECT_EQ(open.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+  EXPECT_FALSE(open.c_iflag & (ICRNL | ISTRIP));
+  EXPECT_FALSE(open.c_lflag & (ECHO | ICANON | ISIG));
+  EXPECT_FALSE(open.c_oflag & OPOST);
+  EXPECT_EQ(cfgetospeed(&open), static_cast<speed_t>(B9600));
+
+  link->Close();
+  link->Close();
+  const termios back = pty.SlaveSettings();
+  EXPECT_EQ(back.c_cflag, found.c_cflag & ~HUPCL);
+  EXPECT_EQ(back.c_iflag, found.c_iflag);
+  EXPECT_EQ(back.c_lflag, found.c_lflag);
+  EXPECT_EQ(back.c_oflag, found.c_oflag);
+}
+
+TEST_F(SerialLink, CarrierIsLostWhenTheOtherSideHangsUp) {
+  auto link = Open();
+  EXPECT_FALSE(link->CarrierLost());
+  pty.CloseMaster();
+  EXPECT_TRUE(CarrierGoesWithin(*link));
+  EXPECT_EQ(link->Send("x"), 0u);
+}
+
+TEST_F(SerialLink, CallerXoffHoldsTheLineForAShortWaitAndXonReleasesIt) {
+  auto link = Open();
+  pty.SendFromMaster("\x13");
+  ReceiveFrom(*link, 1, 100);  // lets the stop reach the line
+  std::size_t taken = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 1000 && link->Send(std::string(4096, 'x')) > 0; ++i) ++taken;
+  EXPECT_LT(taken, 1000u) << "the held line kept taking bytes";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  pty.SendFromMaster("\x11");
+  pty.ReadAtMaster(1 << 30, 300);
+  EXPECT_GT(link->Send("more"), 0u);
+}
+
+TEST_F(SerialLink, PurgeThrowsAwayWhatWasReceived) {
+  auto link = Open();
+  pty.SendFromMaster("typed ahead");
+  EXPECT_EQ(ReceiveFrom(*link, 1), "t");
+  poll(nullptr, 0, 50);
+  link->Purge();
+  EXPECT_EQ(link->ReadByte(), -1);
+  pty.SendFromMaster("k");
+  EXPECT_EQ(ReceiveFrom(*link, 1), "k");
+}
+
+TEST_F(SerialLink, DeviceThatCannotBeOpenedTakesNothingButKeepsItsCarrier) {
+  TempDir dir;
+  std::ofstream(dir / "plain") << "not a line";
+  settings.com_devices[2] = dir / "missing";
+  settings.com_devices[3] = dir / "plain";
+  for (int port : {2, 3}) {
+    auto link = Open(port);
+    EXPECT_EQ(link->Send("abc"), 0u) << port;
+    EXPECT_FALSE(link->CarrierLost()) << port;
+    EXPECT_EQ(link->ReadByte(), -1) << port;
+    EXPECT_EQ(link->InputFd(), -1) << port;
+  }
+}
+
+TEST_F(SerialLink, PortZeroOpensNothingAndTakesEveryByte) {
+  for (bool internal : {true, false}) {
+    auto link = dozey::MakeLinkOpener(settings)->Open(LinkRequest{0, 2400, internal});
+    EXPECT_EQ(link->Send("abc"), 3u);
+    EXPECT_FALSE(link->CarrierLost());
+    EXPECT_EQ(link->ReadByte(), -1);
+    EXPECT_EQ(link->InputFd(), -1);
+  }
+  EXPECT_EQ(pty.ReadAtMaster(1, 50), "");
+}
+
+}  // namespace

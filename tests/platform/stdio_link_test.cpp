@@ -1,0 +1,106 @@
+#include "platform/stdio_link.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "link_test_kit.h"
+#include "platform_test_kit.h"
+
+namespace {
+
+using dozey::Descriptor;
+
+struct Pipe {
+  Pipe() {
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  }
+  ~Pipe() {
+    CloseReader();
+    CloseWriter();
+  }
+  void CloseReader() {
+    if (fds[0] >= 0) close(fds[0]);
+    fds[0] = -1;
+  }
+  void CloseWriter() {
+    if (fds[1] >= 0) close(fds[1]);
+    fds[1] = -1;
+  }
+  int fds[2] = {-1, -1};
+};
+
+// The board's connection as two pipes: what the caller types, and what the caller sees.
+class StdioLink : public testing::Test {
+ protected:
+  StdioLink()
+      : link(dozey::MakeStdioLink(Descriptor(DuplicateOf(typed.fds[0]), false),
+                                  Descriptor(DuplicateOf(shown.fds[1]), false))) {
+    typed.CloseReader();
+    shown.CloseWriter();
+  }
+
+  Pipe typed;
+  Pipe shown;
+  std::unique_ptr<dozey::Link> link;
+};
+
+TEST_F(StdioLink, BytesGoBothWays) {
+  ASSERT_EQ(write(typed.fds[1], "ab\xff", 3), 3);
+  EXPECT_EQ(ReceiveFrom(*link, 3), "ab\xff");
+  EXPECT_EQ(link->Send("\x1b[2J\xab"), 5u);
+  char got[8] = {};
+  EXPECT_EQ(read(shown.fds[0], got, sizeof got), 5);
+  EXPECT_EQ(std::string(got, 5), "\x1b[2J\xab");
+  EXPECT_FALSE(link->CarrierLost());
+}
+
+TEST_F(StdioLink, EndOfInputIsAHangUp) {
+  ASSERT_EQ(write(typed.fds[1], "x", 1), 1);
+  typed.CloseWriter();
+  EXPECT_TRUE(CarrierGoesWithin(*link));
+}
+
+TEST_F(StdioLink, BrokenOutputIsAHangUp) {
+  struct sigaction previous {};
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  shown.CloseReader();
+  EXPECT_EQ(link->Send("lost"), 0u);
+  EXPECT_TRUE(link->CarrierLost());
+  sigaction(SIGPIPE, &previous, nullptr);
+}
+
+TEST(StdioLinkOnATerminal, RawUntilClose) {
+  TestPty pty;
+  const termios found = pty.SlaveSettings();
+  auto link = dozey::MakeStdioLink(dozey::OwnDescriptor(pty.slave(), O_RDONLY),
+                                   dozey::OwnDescriptor(pty.slave(), O_WRONLY));
+  const termios raw = pty.SlaveSettings();
+  EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON | ISIG));
+  EXPECT_FALSE(raw.c_oflag & OPOST);
+  EXPECT_FALSE(raw.c_iflag & ICRNL);
+
+  pty.SendFromMaster("\r\n");
+  EXPECT_EQ(ReceiveFrom(*link, 2), "\r\n");
+  EXPECT_EQ(link->Send("line\r\n"), 6u);
+  EXPECT_EQ(pty.ReadAtMaster(6), "line\r\n");
+
+  link->Close();
+  const termios back = pty.SlaveSettings();
+  EXPECT_EQ(back.c_lflag, found.c_lflag);
+  EXPECT_EQ(back.c_oflag, found.c_oflag);
+  EXPECT_EQ(back.c_iflag, found.c_iflag);
+  EXPECT_EQ(back.c_cflag, found.c_cflag);
+}
+
+TEST(StdioLinkOnATerminal, HangUpOfTheTerminalIsLostCarrier) {
+  TestPty pty;
+  auto link = dozey::MakeStdioLink(dozey::OwnDescriptor(pty.slave(), O_RDONLY),
+                                   dozey::OwnDescriptor(pty.slave(), O_WRONLY));
+  EXPECT_FALSE(link->CarrierLost());
+  pty.CloseMaster();
+  EXPECT_TRUE(CarrierGoesWithin(*link));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "platform/tty_console.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform_test_kit.h"
+
+namespace {
+
+using dozey::OwnDescriptor;
+using dozey::TtyConsole;
+
+std::unique_ptr<TtyConsole> ConsoleOn(const TestPty& pty, bool utf8 = false) {
+  return std::make_unique<TtyConsole>(OwnDescriptor(pty.slave(), O_RDONLY),
+                                      OwnDescriptor(pty.slave(), O_WRONLY), utf8);
+}
+
+// Waits on the console's keyboard as the terminal does, for at most `timeout_ms`.
+std::string NextKey(dozey::Console& console, int timeout_ms = 2000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::string key = console.ReadKey();
+    if (!key.empty()) return key;
+    pollfd entry{console.InputFd(), POLLIN, 0};
+    poll(&entry, console.InputFd() >= 0 ? 1 : 0, 10);
+  }
+  return "";
+}
+
+TEST(TtyConsole, RawWhileOpenAndPutBackAsFoundEvenTwice) {
+  TestPty pty;
+  const termios found = pty.SlaveSettings();
+  ASSERT_TRUE(found.c_lflag & ECHO);
+
+  auto console = ConsoleOn(pty);
+  const termios raw = pty.SlaveSettings();
+  EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN));
+  EXPECT_FALSE(raw.c_iflag & (IXON | ICRNL | INLCR | IGNCR));
+  EXPECT_FALSE(raw.c_oflag & OPOST);
+
+  for (int i = 0; i < 2; ++i) {
+    console->Restore();
+    const termios back = pty.SlaveSettings();
+    EXPECT_EQ(back.c_lflag, found.c_lflag);
+    EXPECT_EQ(back.c_iflag, found.c_iflag);
+    EXPECT_EQ(back.c_oflag, found.c_oflag);
+  }
+}
+
+TEST(TtyConsole, OneWriteShowsThePcScreen) {
+  TestPty pty;
+  auto console = ConsoleOn(pty, true);
+  console->Write("\x1b[0;1;37;44m\x1b[2");
+  console->Write("J\xab\xdb\r\n");
+  const std::string expected = "\x1b[0;1;37;44m\x1b[2J\x1b[H½█\r\n";
+  EXPECT_EQ(pty.ReadAtMaster(expected.size()), expected);
+}
+
+TEST(TtyConsole, KeysArriveAsPcKeys) {
+  TestPty pty;
+  auto console = ConsoleOn(pty);
+  pty.SendFromMaster("\x1b[A\x7f\rq");
+  EXPECT_EQ(NextKey(*console), std::string("\0H", 2));
+  EXPECT_EQ(NextKey(*console), "\b");
+  EXPECT_EQ(NextKey(*console), "\r");
+  EXPECT_EQ(NextKey(*console), "q");
+  EXPECT_EQ(console->ReadKey(), "");
+}
+
+TEST(TtyConsole, EscapeAloneIsTheEscapeKey) {
+  TestPty pty;
+  auto console = ConsoleOn(pty);
+  pty.SendFromMaster("\x1b");
+  EXPECT_EQ(NextKey(*console), "\x1b");
+}
+
+TEST(TtyConsole, UnknownSequenceNeverBecomesLetters) {
+  TestPty pty;
+  auto console = ConsoleOn(pty);
+  pty.SendFromMaster("\x1b[24~z");
+  EXPECT_EQ(NextKey(*console), "z");
+}
+
+TEST(TtyConsole, ScreenThatGoesAwayNeitherEndsNorHoldsTheRun) {
+  TestPty pty;
+  auto console = ConsoleOn(pty);
+  pty.CloseMaster();
+  const auto start = std::chrono::steady_clock::now();
+  console->Write(std::string(100000, 'x'));
+  console->Write("more");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(console->ReadKey(), "");
+  EXPECT_EQ(console->InputFd(), -1);
+}
+
+TEST(TtyConsole, ScreenThatStopsReadingDoesNotHoldTheRun) {
+  TestPty pty;
+  auto console = ConsoleOn(pty);
+  const auto start = std::chrono::steady_clock::now();
+  console->Write(std::string(1 << 20, 'x'));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST(TtyConsole, FatalSignalPutsTheTerminalBack) {
+  TestPty pty;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto console = ConsoleOn(pty);
+    abort();
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 500 && done == 0; ++i) {
+    done = waitpid(child, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the child did not end";
+  }
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  EXPECT_TRUE(pty.SlaveSettings().c_lflag & ECHO);
+  EXPECT_TRUE(pty.SlaveSettings().c_lflag & ICANON);
+}
+
+}  // namespace
