@@ -12,10 +12,11 @@ namespace dozey {
 
 namespace {
 
-// One of the two choices, drawn piece by piece.
-void Choice(Door& door, int row, char key, std::string_view rest) {
+// One of the two choices, drawn piece by piece. The second one's bracket stands in the
+// colour the first one left.
+void Choice(Door& door, int row, char key, std::string_view rest, bool set_colour) {
   At(door, row, 5);
-  Colour(door, 2);
+  if (set_colour) Colour(door, 2);
   door.term.PrintText("(");
   At(door, row, 6);
   Colour(door, 10);
@@ -63,8 +64,8 @@ void EntryDream(Door& door) {
   At(door, 17, 1);
   term.PrintText("Is this a game...  is it real...  who are you really...");
 
-  Choice(door, 19, 'E', ")nter the realm");
-  Choice(door, 20, 'G', ")et out of here!");
+  Choice(door, 19, 'E', ")nter the realm", true);
+  Choice(door, 20, 'G', ")et out of here!", false);
   At(door, 22, 1);
   term.PrintText("Whatever do you do, ");
   Colour(door, 10);

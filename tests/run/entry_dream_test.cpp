@@ -62,6 +62,8 @@ TEST_F(EntryDreamTest, TellsTheStoryAndOffersTheChoice) {
     EXPECT_EQ(s.Colour(row, 6), 10);
     EXPECT_EQ(ColourOfRun(s, row, 7, 15), 2);
   }
+  // The second bracket is drawn in the colour the first choice left, without a colour of its own.
+  EXPECT_NE(bytes.find(")nter the realm\x1b[20;5H(\x1b[20;6H\x1b[0;1;32;40mG"), std::string::npos);
   EXPECT_EQ(s.Row(22), "Whatever do you do, Ann");
   EXPECT_EQ(ColourOfRun(s, 22, 1, 20), 2);
   EXPECT_EQ(ColourOfRun(s, 22, 21, 3), 10);
