@@ -1,7 +1,6 @@
 #include "hostfiles/lock_file.h"
 
 #include <string_view>
-#include <utility>
 
 #include "platform/files.h"
 #include "terminal/terminal.h"

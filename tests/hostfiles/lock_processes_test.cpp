@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "hostfiles/lock_file.h"
+#include "hostfiles/lock_test_terminal.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int kNodes = 16;
+constexpr int kLinesPerNode = 50;
+
+// What one node of the board has: the real clock, no port and no screen of its own.
+struct Node {
+  std::unique_ptr<dozey::Clock> clock = dozey::MakeSystemClock();
+  FakeLinkOpener links;
+  dozey::Terminal term{*clock, links};
+  Node() { term.LocalMode = true; }
+};
+
+// Runs `work` in a child process that exits 0 when the work ends without an exception. The
+// child never outlives a minute, whatever happens to the test.
+pid_t Spawn(const std::function<void()>& work) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  alarm(60);
+  int status = 0;
+  try {
+    work();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "child %d: %s\n", static_cast<int>(getpid()), e.what());
+    status = 1;
+  } catch (...) {
+    status = 1;
+  }
+  _exit(status);
+}
+
+// The child's wait status, or -1 when it had to be killed after `seconds`.
+int WaitFor(pid_t pid, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return status;
+}
+
+std::string LineText(int node, int line) {
+  return "node " + std::to_string(node) + " line " + std::to_string(line) +
+         " of the mail this node sends\r\n";
+}
+
+// A line goes in two pieces and a counter is read and written back, so any second writer
+// inside the lock shows as a torn line or a lost count.
+void AppendLines(const std::string& mail, const std::string& counter, int node) {
+  Node here;
+  for (int line = 0; line < kLinesPerNode; ++line) {
+    dozey::FileLock lock(here.term, mail);
+    const std::string text = LineText(node, line);
+    dozey::AppendToFile(mail, text.substr(0, 12));
+    dozey::AppendToFile(mail, text.substr(12));
+    dozey::WriteRecord32(counter, 1, dozey::ReadRecord32(counter, 1) + 1);
+    lock.Unlock();
+  }
+}
+
+TEST(LockAcrossProcesses, SixteenNodesAppendingLoseAndTearNoLine) {
+  LockTestTerminal t;
+  const std::string mail = t.Path("MAIL3.DAT");
+  const std::string counter = t.Path("COUNT.DAT");
+  pid_t nodes[kNodes];
+  for (int node = 0; node < kNodes; ++node) {
+    nodes[node] = Spawn([&] { AppendLines(mail, counter, node); });
+    ASSERT_GT(nodes[node], 0);
+  }
+  for (pid_t pid : nodes) {
+    const int status = WaitFor(pid, 90);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+
+  std::set<std::string> expected;
+  for (int node = 0; node < kNodes; ++node) {
+    for (int line = 0; line < kLinesPerNode; ++line) expected.insert(LineText(node, line));
+  }
+  const std::string written = Contents(mail);
+  std::multiset<std::string> lines;
+  for (std::size_t start = 0; start < written.size();) {
+    const std::size_t end = written.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "a torn last line";
+    lines.insert(written.substr(start, end + 2 - start));
+    start = end + 2;
+  }
+  EXPECT_EQ(lines.size(), expected.size());
+  EXPECT_TRUE(std::equal(lines.begin(), lines.end(), expected.begin(), expected.end()));
+  EXPECT_EQ(dozey::ReadRecord32(counter, 1), kNodes * kLinesPerNode);
+  EXPECT_FALSE(Exists(t.Path("MAIL3.DAX")));
+}
+
+TEST(LockAcrossProcesses, KilledHolderLeavesItsLockForTheNextNodeToTakeOver) {
+  LockTestTerminal t;
+  const std::string guarded = t.Path("DOZEY.DTE");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = Spawn([&] {
+    Node here;
+    dozey::FileLock lock(here.term, guarded);
+    if (write(ready[1], "L", 1) != 1) return;
+    pause();
+  });
+  ASSERT_GT(holder, 0);
+  close(ready[1]);
+  pollfd locked{ready[0], POLLIN, 0};
+  ASSERT_EQ(poll(&locked, 1, 10000), 1) << "the holder never took the lock";
+  close(ready[0]);
+  kill(holder, SIGKILL);
+  const int status = WaitFor(holder, 10);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  EXPECT_EQ(Contents(t.Path("DOZEY.DTX")), "K\r\n") << "a killed holder leaves its lock";
+
+  dozey::FileLock lock(t.term, guarded);
+  t.term.Flush();
+  const std::string shown = t.Output();
+  const std::size_t denied = shown.find("Denied.... inform your sysop !");
+  EXPECT_NE(denied, std::string::npos);
+  EXPECT_NE(shown.find("Locking regardless...carry on ", denied), std::string::npos);
+  EXPECT_EQ(Contents(t.Path("DOZEY.DTX")), "K\r\n");
+  lock.Unlock();
+  EXPECT_FALSE(Exists(t.Path("DOZEY.DTX")));
+}
+
+}  // namespace
