@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/files.h"
@@ -41,6 +42,14 @@ TEST(HostPath, OnlyTheWholeNameMatches) {
 
 TEST(HostPath, MissingDirectoryStillGivesTheUpperCaseName) {
   EXPECT_EQ(HostPath("/no/such/dir/", "news.asc"), "/no/such/dir/NEWS.ASC");
+}
+
+TEST(ProgramDirectory, IsTheRunningProgramsOwnDirectory) {
+  const std::string dir = dozey::ProgramDirectory();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_EQ(dozey::ExecutableName(), "dozey_tests");
+  EXPECT_TRUE(std::filesystem::equivalent(dir + dozey::ExecutableName(), "/proc/self/exe"));
 }
 
 }  // namespace
