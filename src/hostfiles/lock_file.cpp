@@ -63,6 +63,7 @@ FileLock::FileLock(Terminal& term, std::string guarded_path)
   // What the caller was shown so far leaves before this node may sit waiting on the lock.
   term.Flush();
   if (!TryTake(lock_path_)) WaitForLock(term, lock_path_);
+  ours_ = IdentifyFile(lock_path_);
   held_ = true;
 }
 
@@ -78,8 +79,9 @@ FileLock::~FileLock() {
 void FileLock::Unlock() {
   if (!held_) return;
   held_ = false;
-  // Gone already when another node took the lock over as stale: nothing left to give back.
-  RemoveFile(lock_path_);
+  // When another node took the lock over as stale, the lock file there now (if any) is that
+  // node's: removing it would let a third node in beside it.
+  if (ours_ && IdentifyFile(lock_path_) == ours_) RemoveFile(lock_path_);
 }
 
 }  // namespace dozey

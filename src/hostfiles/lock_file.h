@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/files.h"
 
 namespace dozey {
 
@@ -21,6 +24,7 @@ class FileLock {
 
  private:
   std::string lock_path_;
+  std::optional<FileIdentity> ours_;  // the lock file this node made
   bool held_ = false;
 };
 

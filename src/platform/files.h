@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,14 @@ enum class FileState { Missing, Empty, HasData };
 FileState StatFile(const std::string& path);  // throws FileError for a name that cannot be a file
 
 void RemoveFile(const std::string& path);  // a file already gone is no error
+
+// Tells a file from a later one made under the same name.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentifyFile(const std::string& path);  // nothing when missing
 void AppendToFile(const std::string& path, std::string_view bytes);
 std::string ReadWholeFile(const std::string& path);
 // Writes a temporary file beside `path` and renames it over, so no reader sees half a file.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "hostfiles/lock_test_terminal.h"
@@ -107,6 +108,16 @@ TEST_F(FileLockTest, LockAlreadyRemovedIsNoErrorAndTheNextHoldersLockIsLeft) {
     EXPECT_NO_THROW(lock.Unlock());
   }
   EXPECT_EQ(Contents(LockPath()), kLock);
+}
+
+TEST_F(FileLockTest, ALockTakenOverByAnotherNodeIsThatNodesToGiveBack) {
+  dozey::FileLock lock(t.term, Guarded());
+  // Another node found it stale and put its own lock file in its place.
+  const std::string theirs = LockPath() + ".theirs";
+  WriteBytes(theirs, kLock);
+  ASSERT_EQ(std::rename(theirs.c_str(), LockPath().c_str()), 0);
+  lock.Unlock();
+  EXPECT_EQ(Contents(LockPath()), kLock) << "the other node still holds the file";
 }
 
 TEST_F(FileLockTest, EveryWayOutGivesTheLockBack) {
