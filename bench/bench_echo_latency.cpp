@@ -38,10 +38,9 @@ int main() {
   const auto at = [&](double share) {
     return latencies[static_cast<std::size_t>(share * static_cast<double>(latencies.size() - 1))];
   };
-  Figure("key to first byte of the answer on the caller's line, median",
-         Fixed(at(0.5), 3) + " ms", "<= 2 ms at p99");
-  Figure("key to first byte of the answer on the caller's line, p99", Fixed(at(0.99), 3) + " ms",
-         "<= 2 ms");
+  Figure("key to the first byte of its answer on the caller's line",
+         "p50 " + Fixed(at(0.5), 3) + " ms, p99 " + Fixed(at(0.99), 3) + " ms",
+         "p99 <= 2 ms");
   door.Stop();
   return 0;
 }

@@ -8,7 +8,8 @@ int main() {
   HostDirectory host;
   host.Prepare("", 0, 0, 0);
   std::vector<double> times;
-  for (int run = 0; run < 30; ++run) {
+  // The first run only brings the program into the page cache.
+  for (int run = 0; run <= 30; ++run) {
     Door door(host, "LOCAL", true);
     Streams streams(door.console(), -1);
     while (streams.console.empty()) {
@@ -18,13 +19,13 @@ int main() {
       }
       streams.Pump(1000);
     }
-    times.push_back(SecondsSince(door.started()) * 1000);
+    if (run > 0) times.push_back(SecondsSince(door.started()) * 1000);
     door.Stop();
   }
   std::sort(times.begin(), times.end());
-  Figure("start of the process to the first byte on the screen, median",
-         Fixed(times[times.size() / 2], 2) + " ms", "<= 5 ms");
-  Figure("start of the process to the first byte on the screen, slowest of 30",
-         Fixed(times.back(), 2) + " ms", "<= 5 ms");
+  Figure("start of the process to the first byte on the screen",
+         "median " + Fixed(times[times.size() / 2], 2) + " ms, slowest of " +
+             std::to_string(times.size()) + " " + Fixed(times.back(), 2) + " ms",
+         "<= 5 ms");
   return 0;
 }

@@ -4,8 +4,13 @@ set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build_dir=${BUILD_DIR:-build-bench}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DDOZEY_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j"$(nproc)" >/dev/null
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DDOZEY_TESTS=OFF &&
+       cmake --build "$build_dir" -j"$(nproc)"; } >"$log" 2>&1 </dev/null; then
+  cat "$log" >&2
+  exit 1
+fi
 
 status=0
 for source in bench/bench_*.cpp; do

@@ -67,6 +67,8 @@ std::string FirstLines(const std::string& text, int lines) {
   return text.substr(0, end);
 }
 
+void PrintTo(const SilentEnd& end, std::ostream* out) { *out << end.name; }
+
 class SilentEnds : public testing::TestWithParam<SilentEnd> {};
 
 TEST_P(SilentEnds, EndQuietlyWithStatusZero) {

@@ -90,6 +90,13 @@ TEST_F(SerialLine, ClosingTheLineDropsTheCarrier) {
 enum class HangUpWay { CloseLine, Signal };
 enum class Moment { WhileDrawing, AtTheTownSquare };
 
+std::string Name(HangUpWay way) { return way == HangUpWay::CloseLine ? "LineClosed" : "Sighup"; }
+std::string Name(Moment moment) {
+  return moment == Moment::WhileDrawing ? "WhileDrawing" : "AtTheTownSquare";
+}
+void PrintTo(HangUpWay way, std::ostream* out) { *out << Name(way); }
+void PrintTo(Moment moment, std::ostream* out) { *out << Name(moment); }
+
 class HangUp : public SerialLine,
                public testing::WithParamInterface<std::tuple<HangUpWay, Moment>> {};
 
@@ -119,10 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(HangUpWay::CloseLine, HangUpWay::Signal),
                      testing::Values(Moment::WhileDrawing, Moment::AtTheTownSquare)),
     [](const auto& info) {
-      return std::string(std::get<0>(info.param) == HangUpWay::CloseLine ? "LineClosed"
-                                                                         : "Sighup") +
-             (std::get<1>(info.param) == Moment::WhileDrawing ? "WhileDrawing"
-                                                              : "AtTheTownSquare");
+      return Name(std::get<0>(info.param)) + Name(std::get<1>(info.param));
     });
 
 std::string TodayText() {

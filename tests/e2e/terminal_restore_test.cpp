@@ -1,0 +1,83 @@
+// The door puts the terminal it runs on into raw mode; whichever way the visit ends, the
+// shell that started it must get its terminal back as it was. A shell runs the door between
+// two `stty -g` and reports the door's status.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <regex>
+
+#include "e2e/expected_screens.h"
+#include "e2e/host_dir.h"
+
+namespace {
+
+struct Ending {
+  const char* name;
+  const char* driver;  // INTERNAL with no line is a local visit; any other is stdio
+  const char* port;
+  const char* speed;
+  bool stop_by_signal;  // SIGTERM at the entry dream's prompt instead of the G key
+};
+
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+
+class TerminalRestore : public testing::TestWithParam<Ending> {};
+
+std::vector<std::string> TerminalSettingsPrinted(const std::string& output) {
+  static const std::regex settings("[0-9a-f]+(:[0-9a-f]+){15,}");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), settings);
+       it != std::sregex_iterator(); ++it) {
+    found.push_back(it->str());
+  }
+  return found;
+}
+
+pid_t ChildOf(pid_t parent) {
+  std::ifstream children("/proc/" + std::to_string(parent) + "/task/" +
+                         std::to_string(parent) + "/children");
+  pid_t child = -1;
+  children >> child;
+  return child;
+}
+
+TEST_P(TerminalRestore, ShellGetsItsTerminalBack) {
+  const Ending& ending = GetParam();
+  HostDir host;
+  host.WriteDayStamps(500, kInstallStamp);
+  DropFile drop;
+  drop.driver = ending.driver;
+  drop.com_port = ending.port;
+  drop.speed = ending.speed;
+  host.Write("INFO.4", drop.Text());
+
+  PtyProgram shell = host.Door({});
+  shell.path = "/bin/sh";
+  shell.args = {"-c", "stty -g; \"$0\" 4; echo \"door ended $?\"; stty -g", host.File("dozey")};
+  PtySession session(shell);
+  ASSERT_TRUE(session.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << session.screen().Dump();
+  if (ending.stop_by_signal) {
+    const pid_t door = ChildOf(session.pid());
+    ASSERT_GT(door, 0);
+    kill(door, SIGTERM);
+  } else {
+    session.Send("G");
+  }
+  ExpectCleanExit(session.WaitForExit(kExitTimeoutMs));
+
+  EXPECT_NE(session.output().find("door ended 0"), std::string::npos);
+  const auto printed = TerminalSettingsPrinted(session.output());
+  ASSERT_EQ(printed.size(), 2u) << session.output();
+  EXPECT_EQ(printed[1], printed[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, TerminalRestore,
+    testing::Values(Ending{"LocalVisitLeft", "INTERNAL", "0", "0", false},
+                    Ending{"LocalVisitStopped", "INTERNAL", "0", "0", true},
+                    Ending{"BoardConnectionLeft", "FOSSIL", "1", "19200", false},
+                    Ending{"BoardConnectionStopped", "FOSSIL", "1", "19200", true}),
+    [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
+
+}  // namespace
