@@ -97,4 +97,15 @@ TEST_F(LocalVisit, SecondVisitOnTheSameDayIsRefusedAndStampedAgain) {
   ExpectStampedAndNothingElse();
 }
 
+TEST_F(LocalVisit, NoMinutesLeftEndsTheVisitAtTheFirstPrompt) {
+  DropFile drop;
+  drop.minutes = "0";
+  host.Write("INFO.0", drop.Text());
+  PtySession door(host.Door({"LOCAL"}));
+  ASSERT_TRUE(door.ReadUntil("Time Has EXPIRED", kScreenTimeoutMs)) << door.screen().Dump();
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_EQ(host.DayStamp(2), kInstallStamp) << "the player may come back today";
+  EXPECT_TRUE(host.LockFiles().empty());
+}
+
 }  // namespace

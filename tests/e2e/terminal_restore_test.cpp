@@ -67,6 +67,9 @@ TEST_P(TerminalRestore, ShellGetsItsTerminalBack) {
   ExpectCleanExit(session.WaitForExit(kExitTimeoutMs));
 
   EXPECT_NE(session.output().find("door ended 0"), std::string::npos);
+  EXPECT_EQ(host.DayStamp(2), ending.stop_by_signal ? kInstallStamp : TodayNumber())
+      << "a visit stopped by a signal hands nothing over";
+  EXPECT_TRUE(host.LockFiles().empty());
   const auto printed = TerminalSettingsPrinted(session.output());
   ASSERT_EQ(printed.size(), 2u) << session.output();
   EXPECT_EQ(printed[1], printed[0]);
