@@ -100,21 +100,18 @@ std::string Terminal::LineInput(std::string_view echo, std::string_view prompt, 
     }
     if (buffer.size() >= maximum && key != kBackspaceKey && key != kReturnKey) continue;
     if (IsIgnoredControl(key)) continue;
-    if (key == kBackspaceKey) {
-      if (!buffer.empty()) {
-        buffer.pop_back();
-        EraseBack(1);
-      }
-      continue;
-    }
-    AppendKeyToLine(buffer, key, echo);
-    if (key == kReturnKey) return buffer.substr(0, buffer.size() - 1);
+    if (EditLine(buffer, key, echo)) return buffer;
   }
 }
 
-void Terminal::AppendKeyToLine(std::string& buffer, const std::string& key,
-                               std::string_view echo) {
-  buffer += key;
+bool Terminal::EditLine(std::string& buffer, const std::string& key, std::string_view echo) {
+  if (key == kBackspaceKey) {
+    if (!buffer.empty()) {
+      buffer.pop_back();
+      EraseBack(1);
+    }
+    return false;
+  }
   if (echo.empty()) {
     PrintText(key);
   } else if (key == kReturnKey) {
@@ -122,6 +119,9 @@ void Terminal::AppendKeyToLine(std::string& buffer, const std::string& key,
   } else {
     PrintText(echo);
   }
+  if (key == kReturnKey) return true;
+  buffer += key;
+  return false;
 }
 
 std::string Terminal::TimedInputLine(std::string_view echo, int timeout_seconds, int maximum) {
@@ -144,15 +144,7 @@ std::string Terminal::TimedInputLine(std::string_view echo, int timeout_seconds,
       RingBell();
       continue;
     }
-    if (key == kBackspaceKey) {
-      if (!buffer.empty()) {
-        buffer.pop_back();
-        EraseBack(1);
-      }
-      continue;
-    }
-    AppendKeyToLine(buffer, key, echo);
-    if (key == kReturnKey) return buffer.substr(0, buffer.size() - 1);
+    if (EditLine(buffer, key, echo)) return buffer;
   }
 }
 

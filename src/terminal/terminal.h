@@ -89,7 +89,9 @@ class Terminal {
   void WaitForInput(double deadline);
   std::string LineInput(std::string_view echo, std::string_view prompt, int length,
                         std::string_view allowed, bool watch_time);
-  void AppendKeyToLine(std::string& buffer, const std::string& key, std::string_view echo);
+  // Backspace takes the last character back; any other key is echoed and joins the line.
+  // True once Enter ends it.
+  bool EditLine(std::string& buffer, const std::string& key, std::string_view echo);
   [[noreturn]] void CarrierDropped();
 
   Clock& clock_;

@@ -1,5 +1,7 @@
 #include "support/screen.h"
 
+#include "platform/cp437.h"
+
 #include <vterm.h>
 
 #include <stdexcept>
@@ -14,24 +16,6 @@ constexpr char kEsc = 27;
 
 // libvterm numbers the eight base colours in ANSI order; the door thinks in PC order.
 constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // libvterm has no concealed attribute; the door never sends italic, so italic carries it.
 std::string MarkConcealed(const std::string& sgr) {
@@ -164,7 +148,7 @@ std::string Screen::Cell(int row, int column) const {
   if (cell.chars[0] == 0) return " ";
   std::string text;
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-    AppendUtf8(text, cell.chars[i]);
+    text += dozey::Utf8Encode(cell.chars[i]);
   }
   return text;
 }
