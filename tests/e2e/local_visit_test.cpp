@@ -29,8 +29,9 @@ class LocalVisit : public testing::Test {
     EXPECT_EQ(host.DayStamp(1), kInstallStamp);
     EXPECT_EQ(host.DayStamp(3), kInstallStamp);
     EXPECT_EQ(host.Read("DOZEY.DTE").size(), 2000u);
-    EXPECT_FALSE(host.Exists("MAIL1.DAT")) << "nothing was gained, so no mail";
-    EXPECT_TRUE(host.LockFiles().empty());
+    const std::vector<std::string> files{"DOZEY.CFG", "DOZEY.DTE", "INFO.0", "dozey"};
+    EXPECT_EQ(host.Names(), files)
+        << "nothing was gained, so no mail; no lock or temporary file is left";
   }
 
   HostDir host;
