@@ -36,11 +36,17 @@ char CommandPrompt(Door& door, int row, std::string_view keys) {
   return HotKey(door, keys);
 }
 
-std::string Number(long n) { return n < 0 ? NumberText(n) : " " + NumberText(n); }
+std::string Number(long n) {
+  return n < 0 ? NumberText(n) : std::string(" ").append(NumberText(n));
+}
 
 std::string BareNumber(long n) { return Trim(Number(n)); }
 
-std::string Speech(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Speech(std::string_view text) {
+  std::string speech(1, '"');
+  speech.append(text).push_back('"');
+  return speech;
+}
 
 void DrawTable(Door& door, std::initializer_list<ScreenText> rows) {
   for (const ScreenText& piece : rows) {
