@@ -1,8 +1,5 @@
 #include "run/dream_self.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace dozey {
 
 void DreamSelf::StartNewDay() {
@@ -14,13 +11,6 @@ void DreamSelf::StartNewDay() {
   Experience = 5;
   HitPoints = 20;
   MaxHitPoints = 20;
-}
-
-std::int16_t SaturatingAdd(std::int16_t a, long b) {
-  const long sum = static_cast<long>(a) + b;
-  return static_cast<std::int16_t>(
-      std::clamp<long>(sum, std::numeric_limits<std::int16_t>::min(),
-                       std::numeric_limits<std::int16_t>::max()));
 }
 
 }  // namespace dozey

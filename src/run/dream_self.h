@@ -24,7 +24,4 @@ struct DreamSelf {
   void StartNewDay();
 };
 
-// 16-bit sums that stop at the ends of the range instead of wrapping.
-std::int16_t SaturatingAdd(std::int16_t a, long b);
-
 }  // namespace dozey

@@ -12,18 +12,12 @@
 inline constexpr std::string_view kBoard = "Dreamland BBS";
 inline constexpr std::string_view kAnnsStatusLine = "ann lee (Dragon) on port 1 at 2400";
 
+// The test door's Ann Lee, on a line at 2400 and on the dream's own board.
 inline void MeetAnn(TestDoor& t) {
   dozey::PlayerState& player = t.door.player;
-  player.RawFullName = "ann lee";
-  player.Alias = "Dragon";
-  player.FirstName = "Ann";
-  player.LastName = "Lee";
-  player.FullName = "Ann Lee";
   player.ComPort = "1";
   player.BaudRate = 2400;
   player.BoardName = std::string(kBoard);
-  player.PlayerNumber = 7;
-  player.MailFile = t.Path("MAIL7.DAT");
 }
 
 // Every screen starts with a clear; page n is the screen as it stood just before the clear
