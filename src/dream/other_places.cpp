@@ -7,9 +7,10 @@ namespace dozey {
 
 void OtherPlaces(Door& door) {
   ScreenOpener(door);
-  DrawTable(door, {{1, 1, 15, "Other options"},
-                   {2, 1, 2, kShortRule},
-                   {6, 1, 2, "Currently undeveloped land."}});
+  DrawTable(door, TableOrder::ColourFirst,
+            {{1, 1, 15, "Other options"},
+             {2, 1, 2, kShortRule},
+             {6, 1, 2, "Currently undeveloped land."}});
   AnyKeyPause(door, 9);
 }
 

@@ -48,10 +48,11 @@ std::string Speech(std::string_view text) {
   return speech;
 }
 
-void DrawTable(Door& door, std::initializer_list<ScreenText> rows) {
+void DrawTable(Door& door, TableOrder order, std::initializer_list<ScreenText> rows) {
   for (const ScreenText& piece : rows) {
-    At(door, piece.row, piece.column);
+    if (order == TableOrder::PositionFirst) At(door, piece.row, piece.column);
     if (piece.colour != kSameColour) Colour(door, piece.colour);
+    if (order == TableOrder::ColourFirst) At(door, piece.row, piece.column);
     door.term.PrintText(piece.text);
   }
 }

@@ -38,6 +38,8 @@ struct ScreenText {
   int colour;  // kSameColour keeps the colour already set
   std::string_view text;
 };
-void DrawTable(Door& door, std::initializer_list<ScreenText> rows);
+// Which of a piece's two changes leaves first: screens differ, and the bytes follow the screen.
+enum class TableOrder { PositionFirst, ColourFirst };
+void DrawTable(Door& door, TableOrder order, std::initializer_list<ScreenText> rows);
 
 }  // namespace dozey

@@ -7,9 +7,10 @@ namespace dozey {
 
 void SlaughterRefusal(Door& door) {
   ScreenOpener(door);
-  DrawTable(door, {{4, 1, 10, kShortRule},
-                   {6, 1, 2, "You seem to be having second thoughts about this....."},
-                   {7, 1, kSameColour, "Perhaps 'tis better to leave well enough alone"}});
+  DrawTable(door, TableOrder::ColourFirst,
+            {{4, 1, 10, kShortRule},
+             {6, 1, 2, "You seem to be having second thoughts about this....."},
+             {7, 1, kSameColour, "Perhaps 'tis better to leave well enough alone"}});
   AnyKeyPause(door, 9);
 }
 

@@ -1,5 +1,8 @@
 #include "run/dream_self.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace dozey {
 
 void DreamSelf::StartNewDay() {
@@ -11,6 +14,12 @@ void DreamSelf::StartNewDay() {
   Experience = 5;
   HitPoints = 20;
   MaxHitPoints = 20;
+}
+
+void AddSaturating(std::int16_t& quantity, long amount) {
+  using Limits = std::numeric_limits<std::int16_t>;
+  const long sum = std::clamp(amount, -65536L, 65536L) + quantity;
+  quantity = static_cast<std::int16_t>(std::clamp<long>(sum, Limits::min(), Limits::max()));
 }
 
 }  // namespace dozey

@@ -24,4 +24,8 @@ struct DreamSelf {
   void StartNewDay();
 };
 
+// Every gain and loss of a game quantity goes through here: it stops at 32767 or -32768
+// rather than wrapping round, since a wrapped purse or credit is plainly wrong.
+void AddSaturating(std::int16_t& quantity, long amount);
+
 }  // namespace dozey
