@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dream/other_places.h"
+#include "hostfiles/announcement.h"
 #include "dream/place.h"
 #include "dream/screen_frame.h"
 #include "dream/screen_kit.h"
@@ -77,6 +78,9 @@ Place Enter(Door& door, Place place) {
     case Place::OtherPlaces:
       OtherPlaces(door);
       return Place::TownSquare;
+    case Place::MakeAnnouncement:
+      MakeAnnouncement(door);
+      return Place::TownSquare;
     case Place::ReturnToHost:
       ReturnToHost(door);
     case Place::Forest:
@@ -98,7 +102,6 @@ Place Enter(Door& door, Place place) {
     case Place::DailyNews:
     case Place::ConjugalityList:
     case Place::ExpertMode:
-    case Place::MakeAnnouncement:
     case Place::PeopleOnline:
       break;
   }

@@ -2,25 +2,12 @@
 
 #include "dream/screen_frame.h"
 #include "dream/screen_kit.h"
-#include "hostfiles/lock_file.h"
-#include "platform/files.h"
+#include "hostfiles/locked_append.h"
 #include "run/day_number.h"
 #include "run/day_stamp_file.h"
 #include "run/door.h"
 
 namespace dozey {
-
-namespace {
-
-void AppendCredits(Door& door, const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  FileLock lock(door.term, door.player.MailFile);
-  AppendToFile(door.player.MailFile, bytes);
-  lock.Unlock();
-}
-
-}  // namespace
 
 void ReturnToHost(Door& door) {
   Terminal& term = door.term;
@@ -34,7 +21,9 @@ void ReturnToHost(Door& door) {
   // Taken before the credits, so a date the stamp cannot hold stops the run before a credit
   // is written that the next visit of the same day would write again.
   const std::int32_t today = DayNumberOfDateText(door.clock.DateText());
-  for (const auto& step : CreditSteps(door.self, door.player.FullName)) AppendCredits(door, step);
+  for (const auto& step : CreditSteps(door.self, door.player.FullName)) {
+    AppendLinesLocked(term, door.player.MailFile, step);
+  }
   WriteDayStamp(door, today);
   term.ClearScreen();
   term.SetColor(7, 0);

@@ -1,0 +1,23 @@
+#include "hostfiles/news_entries.h"
+
+#include "hostfiles/locked_append.h"
+#include "platform/files.h"
+#include "run/door.h"
+
+namespace dozey {
+
+void AppendNews(Terminal& term, const std::string& program_dir, NewsFile file,
+                const std::vector<std::string>& lines) {
+  const std::string path =
+      HostPath(program_dir, file == NewsFile::News ? "LogNow.TXT" : "DarkBar.TXT");
+  AppendLinesLocked(term, path, lines);
+}
+
+void AppendKillEntry(Door& door, std::string_view monster_name) {
+  AppendNews(door.term, door.player.ProgramDir, NewsFile::News,
+             {"  " + door.player.FirstName + " `0W`2as `0K`2illed `0B`2y " +
+                  std::string(monster_name) + "!",
+              std::string(kNewsSeparator)});
+}
+
+}  // namespace dozey
