@@ -198,7 +198,7 @@ void Bank(Door& door) {
     case 'T':
       Transfer(door);
       break;
-    default:
+    case 'R':  // straight back to town
       break;
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dream/dream_test_kit.h"
 #include "dream/town_square.h"
@@ -74,6 +75,75 @@ TEST_F(BankTest, MenuShowsBothBalancesAndTheFourChoices) {
   EXPECT_EQ(s.Row(25), kAnnsStatusLine);
   EXPECT_EQ(t.door.self.Gold, 500);
   EXPECT_EQ(t.door.self.BankGold, 0);
+}
+
+// The bytes the caller was sent for each screen of a visit, each without its clear.
+std::vector<std::string> SentScreens(std::string_view keys, std::int16_t gold,
+                                     std::int16_t bank) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.door.self.Gold = gold;
+  t.door.self.BankGold = bank;
+  t.console->Type(keys);
+  dozey::Bank(t.door);
+  t.door.term.Flush();
+  std::vector<std::string> screens;
+  const std::string& sent = t.links.link.sent;
+  for (std::size_t at = sent.find("\x1b[2J"); at != std::string::npos;) {
+    const std::size_t next = sent.find("\x1b[2J", at + 1);
+    screens.push_back(sent.substr(at + 4, next == std::string::npos ? next : next - at - 4));
+    at = next;
+  }
+  return screens;
+}
+
+// Colour changes and cursor moves leave in the order the bank's steps give them.
+TEST(BankBytes, ScreensSendTheirStepsInOrder) {
+  const std::string& rule = kShortRule;
+  const std::vector<std::string> deposit = SentScreens("D1\r ", 500, 0);
+  ASSERT_EQ(deposit.size(), 2u);
+  EXPECT_EQ(deposit[0],
+            "\x1b[3;1H\x1b[0;1;37;40mSaga Of The Grey Wyrm - \x1b[0;32;40mBank"
+            "\x1b[4;1H\x1b[0;1;32;40m" + rule +
+            "\x1b[6;1H\x1b[0;32;40mGold in hand: \x1b[0;1;32;40m 500"
+            "\x1b[0;32;40m   Gold in bank: \x1b[0;1;32;40m 0"
+            "\x1b[0;32;40m"
+            "\x1b[8;5H\x1b[0;32;40m(\x1b[0;35;40mD\x1b[0;32;40m)eposit"
+            "\x1b[9;5H\x1b[0;32;40m(\x1b[0;35;40mW\x1b[0;32;40m)ithdraw"
+            "\x1b[10;5H\x1b[0;32;40m(\x1b[0;35;40mT\x1b[0;32;40m)ransfer"
+            "\x1b[11;5H\x1b[0;32;40m(\x1b[0;35;40mR\x1b[0;32;40m)eturn to town"
+            "\x1b[13;1H\x1b[0;32;40mYour command, \x1b[0;1;32;40mAnn  \r\n");
+  const std::string account =
+      "\x1b[3;1H\x1b[0;1;37;40mYe Olde Bank\x1b[4;1H\x1b[0;1;35;40m" + rule +
+      "\x1b[6;1H\x1b[0;32;40mGold in hand:\x1b[0;1;32;40m 500"
+      "\x1b[0;32;40m   Gold in bank:\x1b[0;1;32;40m ";
+  EXPECT_EQ(deposit[1],
+            account + "0\r\n\r\n"
+            "\x1b[0;32;40m\"How much gold would you like to deposit?\""
+            "\x1b[0;1;32;40m  (1 for ALL of it)\r\n"
+            "\x1b[0;1;32;40m\r\nAMOUNT:  1\r"
+            "\r\n\r\n\x1b[0;1;37;40mDone!\r\n\r\n"
+            "\x1b[0;32;40mPress a key, \x1b[0;1;32;40mAnn  \r\n");
+
+  const std::vector<std::string> transfer = SentScreens("T1\rdragon\r ", 500, 800);
+  ASSERT_EQ(transfer.size(), 2u);
+  EXPECT_EQ(transfer[1],
+            account + "800\r\n\r\n"
+            "\x1b[0;32;40m\"How much gold would you like to transfer?\"\r\n"
+            "\r\nAMOUNT:  1\r"
+            "\r\n\r\n\"And who would you like to send this to?\"\r\n"
+            "\r\n dragon\r"
+            "\r\n\r\n\x1b[0;1;37;40mDone!\r\n\r\n"
+            "\r\n\x1b[0;32;40mdragon will be notified!\r\n\r\n"
+            "\x1b[0;32;40mPress a key, \x1b[0;1;32;40mAnn  \r\n");
+
+  const std::vector<std::string> refused = SentScreens("W801\r ", 500, 800);
+  ASSERT_EQ(refused.size(), 2u);
+  const std::size_t typed = refused[1].find("AMOUNT:  801\r");
+  ASSERT_NE(typed, std::string::npos);
+  EXPECT_EQ(refused[1].substr(typed),
+            "AMOUNT:  801\r\r\n"
+            "\"I'm afraid you don't have that much in your account, sir.\"\r\n"
+            "Press a key, Ann  \r\n");
 }
 
 TEST_F(BankTest, NegativeBalancesShowTheirSignInTheNumbersPlace) {

@@ -142,6 +142,42 @@ TEST_F(ShopsAndTrainingTest, ExpertModePausesAfterEachOfItsFirstThreeLines) {
   }
 }
 
+// The bytes the caller was sent after the place's clear.
+std::string SentScreen(void (*place)(dozey::Door&)) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.console->Type("x");
+  place(t.door);
+  t.door.term.Flush();
+  const std::string& sent = t.links.link.sent;
+  return sent.substr(sent.find("\x1b[2J") + 4);
+}
+
+// Colour changes and cursor moves leave in the order each screen gives them.
+TEST(ShopsAndTrainingBytes, ScreensSendTheirStepsInOrder) {
+  EXPECT_EQ(SentScreen(dozey::ArmourShop),
+            "\x1b[2;1H\x1b[0;1;37;40mSaga of the Grey Wyrm -"
+            "\x1b[2;28H\x1b[0;32;40marmor"
+            "\x1b[3;1H\x1b[0;34;40m" + kShopRule +
+            "\x1b[5;1H\x1b[0;32;40mYou look at your fuzzy pyjamas, and decide that perhaps"
+            "\x1b[6;1H\x1b[0;32;40mthey're all you need for now.... "
+            "\x1b[9;1H<MORE>  \r\n");
+  EXPECT_EQ(SentScreen(dozey::TrainingCentre),
+            "\x1b[3;1H\x1b[0;1;37;40mSaga Of The Grey Wyrm - "
+            "\x1b[0;32;40mWarrior training center"
+            "\x1b[4;1H\x1b[0;1;32;40m" + kShortRule +
+            "\x1b[0;32;40m\x1b[6;1HYour dreams become jumbled...."
+            "\x1b[7;1HMaybe you're not quite ready to be here yet."
+            "\x1b[9;1H<MORE>  \r\n");
+  EXPECT_EQ(SentScreen(dozey::ExpertMode),
+            "\x1b[1;38H\x1b[0;1;37;40mDOZEY\x1b[2;1H\x1b[0;1;32;40m" + kHeaderRule +
+            "\x1b[0;32;40m\x1b[4;1H"
+            "\x1b[4;1HA wizened old man steps out from behind a nearby bush...."
+            "\x1b[6;1HHe squints at you through failing eyes...."
+            "\x1b[0;35;40m\x1b[8;1H\"Think you're an expert, do you warrior?\""
+            "\x1b[10;1H\"You don't look anything like Milo Quill to me!\""
+            "\x1b[0;32;40m\x1b[13;1HPress a key, \x1b[0;1;32;40mAnn  \r\n");
+}
+
 TEST_F(ShopsAndTrainingTest, EachComesBackToARedrawnSquareAndChangesNothing) {
   const dozey::DreamSelf before = t.door.self;
   t.console->Type("A " "k\r" "T " "xq" "Q");
