@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "dream/healer.h"
 #include "dream/other_places.h"
 #include "hostfiles/announcement.h"
 #include "dream/place.h"
@@ -72,6 +73,10 @@ Place Enter(Door& door, Place place) {
   switch (place) {
     case Place::TownSquare:
       return Square(door);
+    case Place::HealerFromTown:
+      return Healer(door, HealerMode::FromTown);
+    case Place::HealerFromForest:
+      return Healer(door, HealerMode::FromForest);
     case Place::SlaughterRefusal:
       SlaughterRefusal(door);
       return Place::TownSquare;
@@ -84,8 +89,6 @@ Place Enter(Door& door, Place place) {
     case Place::ReturnToHost:
       ReturnToHost(door);
     case Place::Forest:
-    case Place::HealerFromTown:
-    case Place::HealerFromForest:
     case Place::GemEvent:
     case Place::GoldSackEvent:
     case Place::OldManEvent:
