@@ -21,8 +21,8 @@ Place WayBack(HealerMode mode) {
   return mode == HealerMode::FromTown ? Place::TownSquare : Place::Forest;
 }
 
-// More text right after the last, in its own colour.
-void Then(Door& door, int colour, std::string_view text) {
+// Text where the cursor stands, in its own colour.
+void InColour(Door& door, int colour, std::string_view text) {
   Colour(door, colour);
   door.term.PrintText(text);
 }
@@ -35,8 +35,9 @@ void Title(Door& door, int rule_colour) {
 
 Place LookFine(Door& door, HealerMode mode) {
   Title(door, 1);
-  DrawTable(door, TableOrder::PositionFirst, {{3, 1, 10, Speech("You look fine to us!")}});
-  Then(door, 2, " the healers tell you.");
+  At(door, 3, 1);
+  InColour(door, 10, Speech("You look fine to us!"));
+  InColour(door, 2, " the healers tell you.");
   At(door, 5, 1);
   door.term.PrintText("<MORE>");
   // A key typed ahead on the way in must not skip the notice.
@@ -47,15 +48,16 @@ Place LookFine(Door& door, HealerMode mode) {
 
 char Menu(Door& door) {
   ScreenOpener(door);
-  DrawTable(door, TableOrder::PositionFirst, {{3, 1, 15, "Saga Of The Grey Wyrm - "}});
-  Then(door, 2, "Healers");
-  const std::string wish = Speech("What is your wish, warrior?");
+  At(door, 3, 1);
+  InColour(door, 15, "Saga Of The Grey Wyrm - ");
+  InColour(door, 2, "Healers");
   DrawTable(door, TableOrder::PositionFirst,
-            {{4, 1, 1, kMenuRule},
-             {5, 1, 2, "You enter the smoky healers hut."},
-             {6, 1, 5, wish}});
-  Then(door, 2, " the old");
-  DrawTable(door, TableOrder::PositionFirst, {{7, 1, kSameColour, "healer asks."}});
+            {{4, 1, 1, kMenuRule}, {5, 1, 2, "You enter the smoky healers hut."}});
+  At(door, 6, 1);
+  InColour(door, 5, Speech("What is your wish, warrior?"));
+  InColour(door, 2, " the old");
+  At(door, 7, 1);
+  door.term.PrintText("healer asks.");
   MenuLine(door, 9, 5, 'H', ")eal all possible");
   MenuLine(door, 10, 5, 'C', ")ertain amount healed");
   MenuLine(door, 11, 5, 'R', ")eturn");
@@ -95,7 +97,10 @@ void HealAllPossible(Door& door) {
   const long missing = static_cast<long>(self.MaxHitPoints) - self.HitPoints;
   std::int16_t healed = 0;
   for (long pass = 0; pass < missing; ++pass) {
-    if (self.Gold < kPricePerPoint) return ShortEnding(door, healed);
+    if (self.Gold < kPricePerPoint) {
+      ShortEnding(door, healed);
+      return;
+    }
     BuyOnePoint(door, healed);
   }
   FullEnding(door, healed);
@@ -120,7 +125,10 @@ void HealCertainAmount(Door& door) {
   for (long pass = 1; pass <= asked; ++pass) {
     // Gold is looked at before health, so running out on the point after the last missing
     // one still tells the price.
-    if (self.Gold < kPricePerPoint) return ShortEnding(door, healed);
+    if (self.Gold < kPricePerPoint) {
+      ShortEnding(door, healed);
+      return;
+    }
     if (self.HitPoints == self.MaxHitPoints) break;
     BuyOnePoint(door, healed);
   }
