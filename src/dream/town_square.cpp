@@ -6,14 +6,15 @@
 #include "dream/armour_shop.h"
 #include "dream/bank.h"
 #include "dream/expert_mode.h"
+#include "dream/healer.h"
 #include "dream/other_places.h"
-#include "hostfiles/announcement.h"
 #include "dream/place.h"
 #include "dream/screen_frame.h"
 #include "dream/screen_kit.h"
 #include "dream/slaughter_refusal.h"
 #include "dream/training_centre.h"
 #include "dream/weapon_shop.h"
+#include "hostfiles/announcement.h"
 #include "run/door.h"
 #include "run/return_to_host.h"
 
@@ -77,6 +78,10 @@ Place Enter(Door& door, Place place) {
   switch (place) {
     case Place::TownSquare:
       return Square(door);
+    case Place::HealerFromTown:
+      return Healer(door, HealerMode::FromTown);
+    case Place::HealerFromForest:
+      return Healer(door, HealerMode::FromForest);
     case Place::SlaughterRefusal:
       SlaughterRefusal(door);
       return Place::TownSquare;
@@ -104,8 +109,6 @@ Place Enter(Door& door, Place place) {
     case Place::ReturnToHost:
       ReturnToHost(door);
     case Place::Forest:
-    case Place::HealerFromTown:
-    case Place::HealerFromForest:
     case Place::GemEvent:
     case Place::GoldSackEvent:
     case Place::OldManEvent:
