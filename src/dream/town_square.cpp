@@ -3,6 +3,9 @@
 #include <array>
 #include <string>
 
+#include "dream/daily_news.h"
+#include "dream/inn.h"
+#include "dream/listings.h"
 #include "dream/other_places.h"
 #include "hostfiles/announcement.h"
 #include "dream/place.h"
@@ -81,6 +84,24 @@ Place Enter(Door& door, Place place) {
     case Place::MakeAnnouncement:
       MakeAnnouncement(door);
       return Place::TownSquare;
+    case Place::Inn:
+      Inn(door);
+      return Place::TownSquare;
+    case Place::DailyNews:
+      DailyNews(door);
+      return Place::TownSquare;
+    case Place::ViewStats:
+      ViewStats(door);
+      return Place::TownSquare;
+    case Place::PlayerRankings:
+      PlayerRankings(door);
+      return Place::TownSquare;
+    case Place::ConjugalityList:
+      ConjugalityList(door);
+      return Place::TownSquare;
+    case Place::PeopleOnline:
+      PeopleOnline(door);
+      return Place::TownSquare;
     case Place::ReturnToHost:
       ReturnToHost(door);
     case Place::Forest:
@@ -93,16 +114,10 @@ Place Enter(Door& door, Place place) {
     case Place::OldHagEvent:
     case Place::WeaponShop:
     case Place::ArmourShop:
-    case Place::ViewStats:
-    case Place::Inn:
     case Place::TrainingCentre:
     case Place::Bank:
-    case Place::PlayerRankings:
     case Place::MessengerScene:
-    case Place::DailyNews:
-    case Place::ConjugalityList:
     case Place::ExpertMode:
-    case Place::PeopleOnline:
       break;
   }
   // The places not built yet: until they are, their way leads straight back to the square.
