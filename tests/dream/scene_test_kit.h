@@ -44,9 +44,8 @@ inline std::vector<int> Values(const dozey::DreamSelf& s) {
 }
 
 // Ann Lee on her new day, playing one scene at a time on scripted keys.
-class SceneTest : public ::testing::Test {
- protected:
-  SceneTest() {
+struct Scene {
+  Scene() {
     MeetAnn(t);
     t.door.self.StartNewDay();
   }
@@ -66,7 +65,8 @@ class SceneTest : public ::testing::Test {
     ShowPage(screen, t.console->output, page);
     return screen;
   }
-  Screen LastPage() const { return Page(Pages() - 1); }
 
   TestDoor t;
 };
+
+class SceneTest : public ::testing::Test, public Scene {};
