@@ -35,7 +35,8 @@ constexpr Advance kLadder[] = {
      "You recieve 3 charm, and 1500 experience!", 3, 1500,
      "You peck Violet on the lips.... she slaps your face...."},
 };
-constexpr Advance kTooBold = {'S', kNever, "", "", 0, 0,
+// S, G, C and M alike.
+constexpr Advance kTooBold = {'\0', kNever, "", "", 0, 0,
                               "You approach Violet....  she becomes enraged...."};
 
 const Advance& AdvanceFor(char key) {
