@@ -28,12 +28,12 @@ void ExpectBardAsking(const Screen& s) {
 }
 
 TEST_F(BardTest, ReturningToTheBarHearsNothing) {
-  const auto before = Values(t.door.self);
+  const auto before = FieldsOf(t.door.self);
   Play(dozey::HearBard, "zr");
   ASSERT_EQ(Pages(), 1);
   ExpectBardAsking(Page(0));
   EXPECT_EQ(Page(0).Row(13), "");
-  EXPECT_EQ(Values(t.door.self), before);
+  EXPECT_EQ(FieldsOf(t.door.self), before);
 }
 
 TEST_F(BardTest, TheSongAndItsGift) {
@@ -88,7 +88,7 @@ TEST(BardGifts, HitPointsToAtLeastTwentyFiveOrTheBankDoubled) {
     expected.SongHeard = 1;
     one.t.random.Add(c.draw);
     one.Play(dozey::HearBard, "A\r");
-    EXPECT_EQ(Values(self), Values(expected));
+    EXPECT_EQ(FieldsOf(self), FieldsOf(expected));
     const Screen s = one.Page(0);
     EXPECT_EQ(s.Row(21), c.line);
     EXPECT_EQ(s.Colour(21, 1), 13);
@@ -98,7 +98,7 @@ TEST(BardGifts, HitPointsToAtLeastTwentyFiveOrTheBankDoubled) {
 TEST_F(BardTest, OneSongADream) {
   t.random.Add(0.5);
   Play(dozey::HearBard, "A ");
-  const auto after_song = Values(t.door.self);
+  const auto after_song = FieldsOf(t.door.self);
   Play(dozey::HearBard, "a ");  // no draw is scripted: none may be taken
   ASSERT_EQ(Pages(), 2);
   const Screen s = Page(1);
@@ -106,7 +106,7 @@ TEST_F(BardTest, OneSongADream) {
   ExpectPieces(s, {{15, 1, "\"I'm sorry, but my throat is too dry.  Perhaps tomorrow\"", 2},
                    {18, 1, "<MORE>", 2}});
   for (int row : {12, 13, 14, 16, 17, 19, 21}) EXPECT_EQ(s.Row(row), "") << "row " << row;
-  EXPECT_EQ(Values(t.door.self), after_song);
+  EXPECT_EQ(FieldsOf(t.door.self), after_song);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(FlirtTest, TheMenuThenTheFlirtIsSpentBeforeTheKey) {
   ExpectPieces(s, {{17, 1, "Your command, ", 2}, {17, 15, "Ann", 10}});
   for (int row : {4, 5, 6, 7, 16}) EXPECT_EQ(s.Row(row), "") << "row " << row;
 
-  EXPECT_EQ(Values(t.door.self), Values(spent));
+  EXPECT_EQ(FieldsOf(t.door.self), FieldsOf(spent));
 
   Play(dozey::FlirtBarmaid, "w");  // not read as a flirt: any key ends the refusal
   ASSERT_EQ(Pages(), 2);
@@ -37,7 +37,7 @@ TEST_F(FlirtTest, TheMenuThenTheFlirtIsSpentBeforeTheKey) {
   ExpectPieces(refusal, {{4, 1, "You feel you had better not go too fast....", 2},
                          {7, 1, "<MORE>", 2}});
   EXPECT_EQ(refusal.Row(8), "");
-  EXPECT_EQ(Values(t.door.self), Values(spent));
+  EXPECT_EQ(FieldsOf(t.door.self), FieldsOf(spent));
 }
 
 struct Flirt {
@@ -106,7 +106,7 @@ TEST(FlirtLadder, CharmDecidesEachAdvanceAndTheBoldestAlwaysFail) {
       expected.HitPoints = 1;  // the maximum left alone
     }
     expected.FlirtDone = 1;
-    EXPECT_EQ(Values(self), Values(expected));
+    EXPECT_EQ(FieldsOf(self), FieldsOf(expected));
   }
 }
 

@@ -52,16 +52,16 @@ void ExpectInn(const Screen& s) {
 }
 
 TEST_F(InnTest, TheInnAsItsTableThenBackToTown) {
-  const auto before = Values(t.door.self);
+  const auto before = FieldsOf(t.door.self);
   Play(dozey::Inn, "xr");  // x is not on the menu
   ASSERT_EQ(Pages(), 1);
   ExpectInn(Page(0));
-  EXPECT_EQ(Values(t.door.self), before);
+  EXPECT_EQ(FieldsOf(t.door.self), before);
 }
 
 TEST_F(InnTest, EveryOtherSceneComesBackToTheInnDrawnWhole) {
   // Patrons, news, bartender, stats, an announcement declined: each a screen, then the inn.
-  const auto before = Values(t.door.self);
+  const auto before = FieldsOf(t.door.self);
   Play(dozey::Inn, "c d\rt v m" "n" "R");
   ASSERT_EQ(Pages(), 11);
   const std::string inn = Page(0).Dump();
@@ -72,7 +72,7 @@ TEST_F(InnTest, EveryOtherSceneComesBackToTheInnDrawnWhole) {
   EXPECT_EQ(Page(5).Row(1), "Saga of the Grey Wyrm -    Bartender");
   EXPECT_EQ(Page(7).Row(1), "Ann Lee's stats...");
   EXPECT_EQ(Page(9).Row(8), "Make announcement (Y/N)?");
-  EXPECT_EQ(Values(t.door.self), before);
+  EXPECT_EQ(FieldsOf(t.door.self), before);
 }
 
 TEST_F(InnTest, ThePatronsWillNotTalk) {
@@ -118,7 +118,7 @@ TEST_F(InnTest, TheBartenderHasNeverHeardOfYou) {
 TEST_F(InnTest, ARoomIsRefusedForFortyNineGold) {
   // The room refused for want of one gold piece: the bartender's scorn, nothing changes.
   t.door.self.Gold = 49;
-  const auto before = Values(t.door.self);
+  const auto before = FieldsOf(t.door.self);
   Play(dozey::GetRoom, "Y ");
   ASSERT_EQ(Pages(), 1);
   const Screen s = Page(0);
@@ -128,15 +128,15 @@ TEST_F(InnTest, ARoomIsRefusedForFortyNineGold) {
                    {9, 1, "Do you agree?", 2},
                    {15, 1, "\"Hey!  You stupid fool!  You don't have that much gold!\"", 4},
                    {17, 1, "<MORE>", 2}});
-  EXPECT_EQ(Values(t.door.self), before);
+  EXPECT_EQ(FieldsOf(t.door.self), before);
 }
 
 TEST_F(InnTest, NoRoomWantedChangesNothing) {
-  const auto before = Values(t.door.self);
+  const auto before = FieldsOf(t.door.self);
   Play(dozey::GetRoom, "n");
   ASSERT_EQ(Pages(), 1);
   EXPECT_EQ(Page(0).Row(15), "");
-  EXPECT_EQ(Values(t.door.self), before);
+  EXPECT_EQ(FieldsOf(t.door.self), before);
 }
 
 TEST_F(InnTest, ARoomForFiftyGoldEndsTheDreamHealedAndTougher) {

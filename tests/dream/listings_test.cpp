@@ -30,7 +30,7 @@ void ExpectFamilyRow(const Screen& s, int row, const std::string& name_and_exper
 }
 
 TEST_F(ListingsTest, TheRankingsPutThePlayerAmongTheFamily) {
-  const auto before = Values(t.door.self);
+  const auto before = FieldsOf(t.door.self);
   Play(dozey::PlayerRankings, "x");
   const Screen s = Page(0);
   ExpectPieces(s, {{2, 1, "Saga Of The Grey Wyrm 3.26 - Player Rankings", 15},
@@ -59,7 +59,7 @@ TEST_F(ListingsTest, TheRankingsPutThePlayerAmongTheFamily) {
   const std::string& bytes = t.console->output;
   EXPECT_NE(bytes.find(Blanks(10) + "\xAB"), std::string::npos) << "the half is byte 171";
   EXPECT_NE(bytes.find(" \xAC"), std::string::npos) << "the quarter is byte 172";
-  EXPECT_EQ(Values(t.door.self), before);
+  EXPECT_EQ(FieldsOf(t.door.self), before);
 }
 
 TEST(PlayerRankingsRow, ExperienceEndsAtColumnThirtyOneAndTheHalfStandsAtFortyTwo) {
@@ -104,7 +104,7 @@ std::string StatsRow(std::string left, const std::string& right) {
 }
 
 TEST_F(ListingsTest, TheStatsOfANewDay) {
-  const auto before = Values(t.door.self);
+  const auto before = FieldsOf(t.door.self);
   Play(dozey::ViewStats, "\r");
   const Screen s = Page(0);
   ExpectPieces(s, {{1, 1, "Ann Lee", 15},
@@ -147,7 +147,7 @@ TEST_F(ListingsTest, TheStatsOfANewDay) {
   EXPECT_EQ(s.Row(9), StatsRow("Gold in Hand    : 500", "Gold in Bank    : 0"));
   for (int row : {3, 5, 13, 14}) EXPECT_EQ(s.Row(row), "") << "row " << row;
   EXPECT_EQ(s.Row(25), kAnnsStatusLine);
-  EXPECT_EQ(Values(t.door.self), before);
+  EXPECT_EQ(FieldsOf(t.door.self), before);
 }
 
 TEST_F(ListingsTest, TheStatsAfterGainsKeepEachNumbersBlank) {
@@ -194,7 +194,7 @@ TEST_F(ListingsTest, OnlyThePlayerIsOnline) {
 }
 
 TEST_F(ListingsTest, TheSquareReachesEachListingTheNewsAndTheInnAndIsRedrawnAfter) {
-  const auto before = Values(t.door.self);
+  const auto before = FieldsOf(t.door.self);
   t.console->Type("V " "l " "C " "p " "D " "Iv R" "Q");
   EXPECT_TRUE(t.RunToExit([](dozey::Door& door) { dozey::TownSquare(door); }));
   ASSERT_EQ(Pages(), 17);
@@ -210,7 +210,7 @@ TEST_F(ListingsTest, TheSquareReachesEachListingTheNewsAndTheInnAndIsRedrawnAfte
   EXPECT_EQ(Page(12).Dump(), Page(1).Dump()) << "the inn's stats are the square's";
   EXPECT_EQ(Page(13).Dump(), Page(11).Dump());
   EXPECT_EQ(Page(15).Row(5), "Escorting you back to Other Places on Dreamland BBS");
-  EXPECT_EQ(Values(t.door.self), before);
+  EXPECT_EQ(FieldsOf(t.door.self), before);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ inline void ExpectPieces(const Screen& screen, const std::vector<Piece>& pieces)
 }
 
 // Every field of the dream character, to see what a scene changed.
-inline std::vector<int> Values(const dozey::DreamSelf& s) {
+inline std::vector<int> FieldsOf(const dozey::DreamSelf& s) {
   return {s.Gems,  s.HitPoints,  s.MaxHitPoints, s.ForestFights, s.PlayerFights,
           s.Gold,  s.BankGold,   s.Experience,   s.Charm,        s.FlirtDone,
           s.SongHeard, s.TransferGold, s.SkillRaises};
