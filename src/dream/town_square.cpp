@@ -5,8 +5,11 @@
 
 #include "dream/armour_shop.h"
 #include "dream/bank.h"
+#include "dream/daily_news.h"
 #include "dream/expert_mode.h"
 #include "dream/healer.h"
+#include "dream/inn.h"
+#include "dream/listings.h"
 #include "dream/other_places.h"
 #include "dream/place.h"
 #include "dream/screen_frame.h"
@@ -106,6 +109,24 @@ Place Enter(Door& door, Place place) {
     case Place::ExpertMode:
       ExpertMode(door);
       return Place::TownSquare;
+    case Place::Inn:
+      Inn(door);
+      return Place::TownSquare;
+    case Place::DailyNews:
+      DailyNews(door);
+      return Place::TownSquare;
+    case Place::ViewStats:
+      ViewStats(door);
+      return Place::TownSquare;
+    case Place::PlayerRankings:
+      PlayerRankings(door);
+      return Place::TownSquare;
+    case Place::ConjugalityList:
+      ConjugalityList(door);
+      return Place::TownSquare;
+    case Place::PeopleOnline:
+      PeopleOnline(door);
+      return Place::TownSquare;
     case Place::ReturnToHost:
       ReturnToHost(door);
     case Place::Forest:
@@ -114,13 +135,7 @@ Place Enter(Door& door, Place place) {
     case Place::OldManEvent:
     case Place::ThievesGuildEvent:
     case Place::OldHagEvent:
-    case Place::ViewStats:
-    case Place::Inn:
-    case Place::PlayerRankings:
     case Place::MessengerScene:
-    case Place::DailyNews:
-    case Place::ConjugalityList:
-    case Place::PeopleOnline:
       break;
   }
   // The places not built yet: until they are, their way leads straight back to the square.
