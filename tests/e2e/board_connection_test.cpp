@@ -4,6 +4,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/whole_visit.h"
 
 namespace {
 
@@ -31,6 +32,16 @@ TEST_F(BoardConnection, VisitRunsOnStandardInputAndOutput) {
   ASSERT_TRUE(door.ReadUntil(std::string(kFarewell) + "Demo Board", kScreenTimeoutMs));
   ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
+}
+
+TEST(BoardConnectionVisit, EveryPlaceReachesTheCaller) {
+  HostDir host;
+  PrepareWholeVisit(host, "", "57600", "FOSSIL");
+  PtySession door(host.Door({"1"}));
+  BoardConnectionEnds ends(door);
+  ASSERT_NO_FATAL_FAILURE(WalkWholeVisit(ends));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  ExpectWholeVisitHandedOver(host);
 }
 
 TEST_F(BoardConnection, BoardDroppingTheSessionHandsNothingOver) {

@@ -11,6 +11,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/whole_visit.h"
 
 namespace {
 
@@ -68,6 +69,17 @@ TEST_F(SerialLine, CallerGetsTheVisitAndTheSysopSeesItToo) {
   ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
   EXPECT_TRUE(host.LockFiles().empty());
+}
+
+TEST(SerialLineVisit, EveryPlaceLooksTheSameAtBothEnds) {
+  PtyPair line;
+  HostDir host;
+  PrepareWholeVisit(host, line.device(), "38400", "INTERNAL");
+  PtySession console(host.Door({"1"}));
+  SerialLineEnds ends(console, line);
+  ASSERT_NO_FATAL_FAILURE(WalkWholeVisit(ends));
+  ExpectCleanExit(console.WaitForExit(kExitTimeoutMs));
+  ExpectWholeVisitHandedOver(host);
 }
 
 TEST_F(SerialLine, ClosingTheLineDropsTheCarrier) {
