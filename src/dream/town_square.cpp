@@ -3,6 +3,9 @@
 #include <array>
 #include <string>
 
+#include "dream/forest.h"
+#include "dream/forest_events.h"
+#include "dream/messenger_scene.h"
 #include "dream/other_places.h"
 #include "hostfiles/announcement.h"
 #include "dream/place.h"
@@ -81,16 +84,25 @@ Place Enter(Door& door, Place place) {
     case Place::MakeAnnouncement:
       MakeAnnouncement(door);
       return Place::TownSquare;
+    case Place::Forest:
+      return Forest(door);
+    case Place::GemEvent:
+      return GemEvent(door);
+    case Place::GoldSackEvent:
+      return GoldSackEvent(door);
+    case Place::OldManEvent:
+      return OldManEvent(door);
+    case Place::ThievesGuildEvent:
+      return ThievesGuildEvent(door);
+    case Place::OldHagEvent:
+      return OldHagEvent(door);
+    case Place::MessengerScene:
+      MessengerScene(door);
+      return Place::TownSquare;
     case Place::ReturnToHost:
       ReturnToHost(door);
-    case Place::Forest:
     case Place::HealerFromTown:
     case Place::HealerFromForest:
-    case Place::GemEvent:
-    case Place::GoldSackEvent:
-    case Place::OldManEvent:
-    case Place::ThievesGuildEvent:
-    case Place::OldHagEvent:
     case Place::WeaponShop:
     case Place::ArmourShop:
     case Place::ViewStats:
@@ -98,7 +110,6 @@ Place Enter(Door& door, Place place) {
     case Place::TrainingCentre:
     case Place::Bank:
     case Place::PlayerRankings:
-    case Place::MessengerScene:
     case Place::DailyNews:
     case Place::ConjugalityList:
     case Place::ExpertMode:
