@@ -96,7 +96,8 @@ TEST_F(ForestMenuTest, TakesItsThreeKeysInEitherCase) {
     Place next;
   };
   for (const Case& c : {Case{"R", Place::TownSquare}, Case{"r", Place::TownSquare},
-                        Case{"H", Place::HealerFromForest}, Case{"zq\rh", Place::HealerFromForest}}) {
+                        Case{"H", Place::HealerFromForest},
+                        Case{"zq\rh", Place::HealerFromForest}}) {
     SCOPED_TRACE(c.keys);
     ForestDoor forest;
     EXPECT_EQ(forest.Play(dozey::Forest, c.keys), c.next);
