@@ -80,7 +80,7 @@ TEST_F(ForestEventTest, GemFound) {
   ExpectLines(s, {{6, "Fortune smiles, and you find a Gem.", {{1, 2}}}, {8, "<MORE>", {{1, 2}}}});
   dozey::DreamSelf expected = NewDay();
   expected.Gems = 2;
-  EXPECT_EQ(Fields(t.door.self), Fields(expected));
+  EXPECT_EQ(FieldsOf(t.door.self), FieldsOf(expected));
 }
 
 TEST_F(ForestEventTest, SackOfGoldStopsAtTheTopOfThePurse) {
@@ -88,7 +88,7 @@ TEST_F(ForestEventTest, SackOfGoldStopsAtTheTopOfThePurse) {
   ExpectLines(s, {{6, "You find a sack with 250 gold in it!", {{1, 2}}}, {8, "<MORE>", {{1, 2}}}});
   dozey::DreamSelf expected = NewDay();
   expected.Gold = 750;
-  EXPECT_EQ(Fields(t.door.self), Fields(expected));
+  EXPECT_EQ(FieldsOf(t.door.self), FieldsOf(expected));
 
   ForestDoor rich;
   rich.t.door.self.Gold = 32000;
@@ -129,7 +129,7 @@ TEST_F(ForestEventTest, OldManLedToTheInn) {
   expected.Gold = 1500;
   expected.ForestFights = 4;
   expected.Charm = 1;
-  EXPECT_EQ(Fields(t.door.self), Fields(expected));
+  EXPECT_EQ(FieldsOf(t.door.self), FieldsOf(expected));
 }
 
 TEST_F(ForestEventTest, OldManSentAway) {
@@ -140,7 +140,7 @@ TEST_F(ForestEventTest, OldManSentAway) {
                      {16, "<MORE>", {{1, 2}}},
                  });
   EXPECT_EQ(s.Row(14), "");
-  EXPECT_EQ(Fields(t.door.self), Fields(NewDay()));
+  EXPECT_EQ(FieldsOf(t.door.self), FieldsOf(NewDay()));
 }
 
 TEST_F(ForestEventTest, ThievesGuildAsksAndTheAnswerCoversTheCommandLine) {
@@ -207,7 +207,7 @@ TEST_F(ForestEventTest, ThievesGuildAnswers) {
     dozey::DreamSelf expected = NewDay();
     expected.Gems = c.gems_after;
     expected.SkillRaises = c.skill_raises;
-    EXPECT_EQ(Fields(forest.t.door.self), Fields(expected));
+    EXPECT_EQ(FieldsOf(forest.t.door.self), FieldsOf(expected));
   }
 }
 
@@ -254,7 +254,7 @@ TEST_F(ForestEventTest, OldHag) {
     expected.Gems = c.gems_after;
     expected.HitPoints = c.hit_points_after;
     expected.MaxHitPoints = c.max_after;
-    EXPECT_EQ(Fields(forest.t.door.self), Fields(expected));
+    EXPECT_EQ(FieldsOf(forest.t.door.self), FieldsOf(expected));
   }
 }
 
@@ -342,7 +342,7 @@ TEST(MessengerScene, StopsTheMailAndGoesBackToTheSquare) {
   EXPECT_TRUE(IsTownSquare(visit.Page(2)));
   dozey::DreamSelf expected;
   expected.StartNewDay();
-  EXPECT_EQ(Fields(visit.t.door.self), Fields(expected));
+  EXPECT_EQ(FieldsOf(visit.t.door.self), FieldsOf(expected));
 }
 
 }  // namespace

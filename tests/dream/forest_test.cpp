@@ -147,6 +147,15 @@ TEST_F(ForestMenuTest, TheRollPicksAnEventOrAMonster) {
   }
 }
 
+TEST_F(ForestMenuTest, TheHealersHutEnteredFromHereComesBackHere) {
+  Visit("F" "H" " " "R" "Q");  // at full health the hut only says so
+  ASSERT_EQ(PageCount(t.console->output), 7);
+  EXPECT_TRUE(IsForestMenu(Page(1)));
+  EXPECT_EQ(Page(2).Row(1), "Healers");
+  EXPECT_TRUE(IsForestMenu(Page(3)));
+  EXPECT_TRUE(IsTownSquare(Page(4)));
+}
+
 class FightTest : public ForestTest {
  protected:
   // The fight as it stood when the forest named the next place.
@@ -188,7 +197,7 @@ TEST_F(FightTest, FirstScreenShowsTheStoredHitPointsAndOffersTheFirstStrike) {
   dozey::DreamSelf expected;
   expected.StartNewDay();
   expected.ForestFights = 4;
-  EXPECT_EQ(Fields(t.door.self), Fields(expected));
+  EXPECT_EQ(FieldsOf(t.door.self), FieldsOf(expected));
 }
 
 TEST_F(FightTest, AnExchangeOfBlowsPrintsBelowAndShowsTheStatus) {
@@ -335,7 +344,7 @@ TEST_F(FightTest, StatsShowsWhereTheFightStandsAndChangesNothing) {
   expected.StartNewDay();
   expected.HitPoints = 17;
   expected.ForestFights = 4;  // the flight's
-  EXPECT_EQ(Fields(t.door.self), Fields(expected));
+  EXPECT_EQ(FieldsOf(t.door.self), FieldsOf(expected));
   EXPECT_NEAR(t.clock.waited, 18 / dozey::kTicksPerSecond, 1e-6);
 
   // Each S prints the status block, as an exchange ends, with the numbers as they stand.

@@ -4,12 +4,11 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "dream/dream_test_kit.h"
 #include "dream/place.h"
+#include "dream/scene_test_kit.h"
 #include "dream/town_square.h"
-#include "run/dream_self.h"
 #include "run/monster_table.h"
 
 // The draw r that makes a draw of 1 to n come out as `value`.
@@ -21,21 +20,6 @@ inline int FindRow(const Screen& screen, std::string_view text, int from = 1) {
     if (screen.Row(row) == text) return row;
   }
   return 0;
-}
-
-// Every field of the dream character, for comparing two of them.
-inline std::string Fields(const dozey::DreamSelf& self) {
-  std::string fields;
-  for (const auto& [name, value] :
-       {std::pair{"Gems", self.Gems}, {"HitPoints", self.HitPoints},
-        {"MaxHitPoints", self.MaxHitPoints}, {"ForestFights", self.ForestFights},
-        {"PlayerFights", self.PlayerFights}, {"Gold", self.Gold}, {"BankGold", self.BankGold},
-        {"Experience", self.Experience}, {"Charm", self.Charm}, {"FlirtDone", self.FlirtDone},
-        {"SongHeard", self.SongHeard}, {"TransferGold", self.TransferGold},
-        {"SkillRaises", self.SkillRaises}}) {
-    fields += std::string(name) + "=" + std::to_string(value) + " ";
-  }
-  return fields;
 }
 
 // Ann on a new day of the dream, with the monsters in the forest.

@@ -62,7 +62,7 @@ class ForestVisit : public testing::Test {
   HostDir host;
 };
 
-TEST_F(ForestVisit, FleeOneMonsterFightTheNextToTheEndAndGoHome) {
+TEST_F(ForestVisit, FleeOneMonsterVisitTheHutFightTheNextToTheEndAndGoHome) {
   PtySession door(host.Door({"LOCAL"}));
   ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
   door.Send("E");
@@ -77,6 +77,15 @@ TEST_F(ForestVisit, FleeOneMonsterFightTheNextToTheEndAndGoHome) {
   ASSERT_TRUE(door.ReadUntil(IsForestMenu, kScreenTimeoutMs)) << door.screen().Dump();
   EXPECT_EQ(StatusNumber(door.screen(), "FIGHTS:"), 4);
   EXPECT_EQ(StatusNumber(door.screen(), "Gold:"), gold_before);
+
+  // The healer's hut entered from here comes back here.
+  door.Send("H");
+  ASSERT_TRUE(door.ReadUntil(
+      [](const Screen& s) { return s.Row(1) == "Healers" && s.Row(5) == "<MORE>"; },
+      kScreenTimeoutMs))
+      << door.screen().Dump();
+  door.Send(" ");
+  ASSERT_TRUE(door.ReadUntil(IsForestMenu, kScreenTimeoutMs)) << door.screen().Dump();
 
   ASSERT_NO_FATAL_FAILURE(LookForAMonster(door, gold_before));
   const std::string monster =
