@@ -22,7 +22,9 @@ struct Devices {
   LinkOpener& links;
   RandomSource& random;
   std::function<std::unique_ptr<Console>()> open_console;
-  std::string program_dir;  // ending in '/'
+  std::function<std::unique_ptr<Console>()> open_set_up_console;  // INSTALL and UNINSTALL
+  std::string program_dir;      // ending in '/'
+  std::string executable_name;  // the program's own file in program_dir
   Settings settings;
 };
 

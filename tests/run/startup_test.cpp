@@ -32,8 +32,14 @@ class StartUp : public ::testing::Test {
  protected:
   StartUp()
       : dir_(fs::temp_directory_path() / ("dozey-startup-" + std::to_string(getpid()))),
-        devices_{clock_, links_, random_, [this] { return OpenConsole(); },
-                 (dir_ / "").string(), {}} {
+        devices_{clock_,
+                 links_,
+                 random_,
+                 [this] { return OpenConsole(); },
+                 [this] { return OpenConsole(); },
+                 (dir_ / "").string(),
+                 "dozey",
+                 {}} {
     fs::create_directories(dir_);
     devices_.settings.BoardName = "Test Board";
   }
