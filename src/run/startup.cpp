@@ -134,14 +134,8 @@ int RunOnThisMachine(int argc, char** argv) {
     const std::string program_dir = ProgramDirectory();
     const Settings settings = ReadSettings(program_dir);
     auto links = MakeLinkOpener(settings);
-    Devices devices{*clock,
-                    *links,
-                    *random,
-                    [] { return MakeLocalConsole(); },
-                    [] { return MakeSetUpConsole(); },
-                    program_dir,
-                    ExecutableName(),
-                    settings};
+    Devices devices{*clock,      *links,   *random,          MakeLocalConsole,
+                    program_dir, settings, MakeSetUpConsole, ExecutableName()};
     return RunDozey(tail, devices);
   } catch (...) {
     return 0;

@@ -89,10 +89,10 @@ void Install(const std::string& dir) {
                          links,
                          random,
                          nullptr,
-                         [&] { return std::make_unique<FakeConsole>(key_times); },
                          dir,
-                         "dozey",
-                         {}};
+                         {},
+                         [&] { return std::make_unique<FakeConsole>(key_times); },
+                         "dozey"};
   dozey::RunDozey("INSTALL", devices);
 }
 

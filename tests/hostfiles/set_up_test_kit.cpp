@@ -44,10 +44,10 @@ SetUpHost::SetUpHost()
                links_,
                random_,
                NoVisits,
-               [this] { return std::make_unique<ConsoleStandIn>(console_); },
                dir_,
-               "dozey",
-               {}} {
+               {},
+               [this] { return std::make_unique<ConsoleStandIn>(console_); },
+               "dozey"} {
   Write("dozey", "#!/bin/sh\n");
 }
 

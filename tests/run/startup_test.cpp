@@ -32,14 +32,8 @@ class StartUp : public ::testing::Test {
  protected:
   StartUp()
       : dir_(fs::temp_directory_path() / ("dozey-startup-" + std::to_string(getpid()))),
-        devices_{clock_,
-                 links_,
-                 random_,
-                 [this] { return OpenConsole(); },
-                 [this] { return OpenConsole(); },
-                 (dir_ / "").string(),
-                 "dozey",
-                 {}} {
+        devices_{clock_, links_, random_, [this] { return OpenConsole(); },
+                 (dir_ / "").string(), {}} {
     fs::create_directories(dir_);
     devices_.settings.BoardName = "Test Board";
   }

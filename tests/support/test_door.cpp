@@ -13,21 +13,17 @@ std::string MakeProgramDir() {
   return std::string(name) + "/";
 }
 
-// The fake console is attached once; a second one would leave `console` behind.
-std::unique_ptr<dozey::Console> AttachedAlready() {
-  throw std::logic_error("the test door's console is already attached");
-}
-
 }  // namespace
 
 TestDoor::TestDoor(Line line)
     : devices{clock,
               links,
               random,
-              AttachedAlready,
-              AttachedAlready,
+              []() -> std::unique_ptr<dozey::Console> {
+                // The fake console is attached once; a second one would leave `console` behind.
+                throw std::logic_error("the test door's console is already attached");
+              },
               MakeProgramDir(),
-              "dozey",
               {}},
       door(devices) {
   auto owned = std::make_unique<FakeConsole>(clock);
