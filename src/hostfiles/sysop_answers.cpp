@@ -16,6 +16,7 @@ constexpr double kUntilSomethingHappens = 24 * 3600.0;
 // this soon, so a lone Escape is known as one.
 constexpr double kPartKeyWait = 0.05;
 
+// An answer is a word; a script's stray line stops growing here.
 constexpr std::size_t kLongestAnswer = 70;
 
 }  // namespace
