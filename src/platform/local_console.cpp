@@ -17,12 +17,11 @@ std::unique_ptr<Console> MakeLocalConsole() {
 }
 
 std::unique_ptr<Console> MakeSetUpConsole() {
-  Descriptor keys = OwnDescriptor(STDIN_FILENO, O_RDONLY);
-  Descriptor out = OwnDescriptor(STDOUT_FILENO, O_WRONLY);
-  if (out.valid() && isatty(out.fd())) {
-    return std::make_unique<TtyConsole>(std::move(keys), std::move(out), LocaleIsUtf8());
-  }
-  return std::make_unique<PlainConsole>(std::move(keys), std::move(out), LocaleIsUtf8());
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return MakeLocalConsole();
+  // A script's run. A terminal is changed only when the keys come from it, so while the
+  // answers are piped in Ctrl-C still stops the run.
+  return std::make_unique<PlainConsole>(OwnDescriptor(STDIN_FILENO, O_RDONLY),
+                                        OwnDescriptor(STDOUT_FILENO, O_WRONLY), LocaleIsUtf8());
 }
 
 }  // namespace dozey

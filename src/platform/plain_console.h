@@ -9,8 +9,8 @@
 
 namespace dozey {
 
-// A set-up run's console when standard output is no terminal (a script's pipe or log): the
-// text arrives there as plain lines, without the screen's escape sequences or carriage
+// A set-up run's console when it is run from a script: the text arrives on `out` (a pipe, a
+// log or a terminal) as plain lines, without the screen's escape sequences or carriage
 // returns. Keys come from `keys` whatever it is, a terminal in raw mode or a pipe whose end
 // is the end of the keys.
 class PlainConsole : public Console {

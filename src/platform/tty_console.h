@@ -15,8 +15,7 @@ namespace dozey {
 // up the run: its output is then dropped, and a keyboard that has gone brings no more keys.
 class TtyConsole : public Console {
  public:
-  // `keys` may be invalid (no keyboard) or a pipe (a set-up script's answers); `screen` must
-  // be a terminal.
+  // `keys` may be invalid (no keyboard); `screen` must be a terminal.
   TtyConsole(Descriptor keys, Descriptor screen, bool utf8);
   ~TtyConsole() override;
 

@@ -114,7 +114,11 @@ TEST(SetUp, FromAScriptOnTheConsole) {
   HostDir host;
   PtySession install(Shell(host, "printf 'Y' | ./dozey INSTALL"));
   ExpectCleanExit(install.WaitForExit(kExitTimeoutMs));
-  EXPECT_EQ(install.screen().Row(1), kInstalled) << install.screen().Dump();
+  // Plain lines, one after the other: the sysop's scrollback is not cleared away.
+  EXPECT_EQ(install.screen().Row(1), "A possible error has been detected.....")
+      << install.screen().Dump();
+  EXPECT_EQ(install.screen().Row(7), "Created");
+  EXPECT_EQ(install.screen().Row(8), kInstalled);
   EXPECT_EQ(host.DayStamp(2), kInstallStamp);
 
   const std::string list = host.Read("3RDPARTY.DAT");
@@ -124,9 +128,21 @@ TEST(SetUp, FromAScriptOnTheConsole) {
 
   PtySession uninstall(Shell(host, "printf 'Y\\nY\\n' | ./dozey UNINSTALL"));
   ExpectCleanExit(uninstall.WaitForExit(kExitTimeoutMs));
-  EXPECT_EQ(uninstall.screen().Row(7), "dozey - erased") << uninstall.screen().Dump();
+  EXPECT_EQ(uninstall.screen().Row(4), "DOZEY.DTE - erased") << uninstall.screen().Dump();
+  EXPECT_EQ(uninstall.screen().Row(5), "dozey - erased");
   EXPECT_EQ(host.Names(), (std::vector<std::string>{"3RDPARTY.DAT", "DARKBAR.TXT",
                                                     "LOGNOW.TXT"}));
+}
+
+TEST(SetUp, CtrlCStopsAScriptThatNeverAnswers) {
+  HostDir host;
+  PtySession install(Shell(host, "sleep 30 | ./dozey INSTALL"));
+  ASSERT_TRUE(install.ReadUntil("may we create one (Y/N)?", kScreenTimeoutMs))
+      << install.screen().Dump();
+  install.Send("\x03");
+  const ExitStatus status = install.WaitForExit(5000);
+  EXPECT_FALSE(status.timed_out) << "the terminal still turns Ctrl-C into a signal";
+  EXPECT_EQ(host.Names(), std::vector<std::string>{"dozey"});
 }
 
 TEST(SetUp, WithoutAnyTerminalTheScriptReadsPlainLines) {
