@@ -29,18 +29,6 @@ const std::string kMail = "Ann Lee has transfered 500 gold to your account.\r\n`
 const std::string kNews = "Ann announces...\r\n  Hello all\r\n"
                           "`.                                `2-`0=`2-`0=`2-`0=`2-\r\n";
 
-class ConsoleStandIn : public dozey::Console {
- public:
-  explicit ConsoleStandIn(FakeConsole& console) : console_(console) {}
-  void Write(std::string_view bytes) override { console_.Write(bytes); }
-  std::string ReadKey() override { return console_.ReadKey(); }
-  int InputFd() const override { return console_.InputFd(); }
-  void Restore() override { console_.Restore(); }
-
- private:
-  FakeConsole& console_;
-};
-
 struct Outcome {
   std::string sent;  // what reached the caller
   std::string mail, news;
