@@ -19,19 +19,6 @@ std::string MakeHostDirectory() {
   return pattern + "/";
 }
 
-// Lets the host keep the console that each run's door owns and destroys.
-class ConsoleStandIn : public dozey::Console {
- public:
-  explicit ConsoleStandIn(FakeConsole& console) : console_(console) {}
-  void Write(std::string_view bytes) override { console_.Write(bytes); }
-  std::string ReadKey() override { return console_.ReadKey(); }
-  int InputFd() const override { return console_.InputFd(); }
-  void Restore() override { console_.Restore(); }
-
- private:
-  FakeConsole& console_;
-};
-
 std::unique_ptr<dozey::Console> NoVisits() {
   throw std::logic_error("a set-up run opened the console of a visit");
 }
