@@ -18,13 +18,20 @@ namespace {
 // removed again when this goes, whatever happened in between.
 class FileBeside {
  public:
-  FileBeside(const std::string& path, std::string_view bytes, mode_t mode) {
+  // `keep` is the file this one replaces, whose owner and mode it takes over.
+  FileBeside(const std::string& path, std::string_view bytes, mode_t mode,
+             const struct stat* keep = nullptr) {
     std::vector<char> name(path.begin(), path.end());
     for (char c : std::string_view(".XXXXXX")) name.push_back(c);
     name.push_back('\0');
     Descriptor file(mkstemp(name.data()), false);
     if (!file.valid()) ThrowFileError("cannot make a temporary file beside", path);
     name_ = name.data();
+    // Only the superuser may give a file away (EPERM): for anyone else it stays their own.
+    if (keep != nullptr && fchown(file.fd(), keep->st_uid, keep->st_gid) != 0 &&
+        errno != EPERM) {
+      ThrowFileError("cannot set the owner of", name_);
+    }
     if (fchmod(file.fd(), mode) != 0) ThrowFileError("cannot set the mode of", name_);
     WriteAll(file, bytes, name_);
     if (fsync(file.fd()) != 0) ThrowFileError("cannot flush", name_);
@@ -43,16 +50,13 @@ class FileBeside {
   std::string name_;
 };
 
-mode_t ModeToKeep(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) == 0) return status.st_mode & 07777;
-  return 0644;
-}
-
 }  // namespace
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-  FileBeside replacement(path, bytes, ModeToKeep(path));
+  struct stat old {};
+  const bool replaces = stat(path.c_str(), &old) == 0;
+  FileBeside replacement(path, bytes, replaces ? old.st_mode & 07777 : 0644,
+                         replaces ? &old : nullptr);
   if (rename(replacement.name().c_str(), path.c_str()) != 0) ThrowFileError("cannot replace", path);
   replacement.Renamed();
 }
