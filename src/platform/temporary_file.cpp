@@ -61,8 +61,7 @@ TemporaryFile::TemporaryFile(const std::string& path, std::string_view bytes,
   RemoveLeftoverTemporaries(dir);
   // One process makes one temporary at a time, so a file under its own name is a leftover
   // of an earlier process that had the same number.
-  const std::string name =
-      dir + std::string(kTemporaryPrefix) + std::to_string(getpid()) + "." + HostTag();
+  const std::string name = TemporaryName(dir, getpid());
   Descriptor file;
   for (int attempt = 0; attempt < 2 && !file.valid(); ++attempt) {
     file = Descriptor(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -80,6 +79,10 @@ TemporaryFile::TemporaryFile(const std::string& path, std::string_view bytes,
   WriteAll(file, bytes, name);
   if (fsync(file.fd()) != 0) ThrowFileError("cannot flush", name);
   if (close(file.Release()) != 0) ThrowFileError("cannot finish writing", name);
+}
+
+std::string TemporaryName(const std::string& dir, pid_t pid) {
+  return dir + std::string(kTemporaryPrefix) + std::to_string(pid) + "." + HostTag();
 }
 
 TemporaryFile::RemovedName::~RemovedName() {

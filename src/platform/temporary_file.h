@@ -40,6 +40,9 @@ class TemporaryFile {
   FileIdentity identity_;
 };
 
+// The name of the temporary that process `pid` of this host makes in `dir` (ending in '/').
+std::string TemporaryName(const std::string& dir, pid_t pid);
+
 // Removes the temporaries in `dir` left by processes of this host that no longer exist.
 void RemoveLeftoverTemporaries(const std::string& dir);
 
