@@ -2,7 +2,6 @@
 // waiting on a FIFO, no temporary left behind.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,21 +79,9 @@ TEST(HostFiles, AFifoOrADirectoryIsAFileErrorAndNeverWaitedOn) {
   }
 }
 
-// Runs `work` in a child whose files may not grow past `limit` bytes; a write past it fails
-// (EFBIG) instead of killing the child.
-int UnderSizeLimit(rlim_t limit, const std::function<void()>& work) {
-  const pid_t child = Spawn([&] {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit small{limit, limit};
-    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(2);
-    work();
-  });
-  return WaitFor(child, 20);
-}
-
 TEST(HostFiles, ATemporaryThatCannotBeWrittenIsRemoved) {
   TempDir dir;
-  const int status = UnderSizeLimit(0, [&] {
+  const int status = RunUnderSizeLimit(0, [&] {
     EXPECT_THROW(dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n"), FileError);
     EXPECT_THROW(dozey::ReplaceFile(dir / "MAIL1.DAX", "K\r\n"), FileError);
     if (testing::Test::HasFailure()) _exit(3);

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,16 @@ int WaitFor(pid_t pid, double seconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return status;
+}
+
+int RunUnderSizeLimit(unsigned long limit, const std::function<void()>& work) {
+  const pid_t child = Spawn([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(2);
+    work();
+  });
+  return WaitFor(child, 20);
 }
 
 LockHolder::LockHolder(const std::string& guarded_path) {
