@@ -45,8 +45,9 @@ TEST_P(Umask, DecidesTheModeOfTheDayStampFile) {
   EXPECT_EQ(ModeOf("DOZEY.DTE"), 0666 & ~static_cast<mode_t>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, Umask, testing::Values(002, 077),
-                         [](const auto& info) { return "Umask0" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Masks, Umask, testing::Values(002, 077), [](const auto& info) {
+  return std::string(info.param == 002 ? "Umask002" : "Umask077");
+});
 
 TEST_F(HostFiles, ADayStampFileThatIsAFifoEndsTheVisitAtOnce) {
   ASSERT_EQ(mkfifo(host.File("DOZEY.DTE").c_str(), 0666), 0);
