@@ -165,27 +165,48 @@ INSTANTIATE_TEST_SUITE_P(Locks, HangUpWhileTheStampWaits, testing::Bool(),
                            return std::string(info.param ? "OtherNodeLetsGo" : "LockTakenOver");
                          });
 
-TEST_F(SerialLine, HangUpWhileTheGoldCreditWaitsStillCreditsAndStamps) {
+// The same while a credit step waits for the mail file's lock.
+struct CreditCase {
+  const char* name;
+  const char* keys;  // typed ahead at the town square
+  const char* mail;  // the credit lines
+};
+
+void PrintTo(const CreditCase& c, std::ostream* out) { *out << c.name; }
+
+class HangUpWhileACreditWaits : public SerialLine,
+                                public testing::WithParamInterface<CreditCase> {};
+
+TEST_P(HangUpWhileACreditWaits, CreditsAndStampsAllTheSame) {
   WriteDropFile("38400");
   LockHolder other_node(host.File("MAIL1.DAT"));
   PtySession door(host.Door({"1"}));
   ASSERT_TRUE(line.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << line.received();
   line.Send("E");
   ASSERT_TRUE(line.ReadUntil("Your command, ", kScreenTimeoutMs)) << line.received();
-  // All 500 gold into the bank and on to the player's own alias, then home.
-  line.Send("YD1\rxYT1\rgrey knight\rxQ");
+  line.Send(GetParam().keys);
   ASSERT_TRUE(line.ReadUntil("Waiting for file access... ", kScreenTimeoutMs)) << line.received();
   line.HangUp();
   door.ReadFor(2000);
   other_node.Release();
   ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
 
-  EXPECT_EQ(host.Read("MAIL1.DAT"), "Ann Lee has transfered 500 gold to your account.\r\n`b500\r\n");
+  EXPECT_EQ(host.Read("MAIL1.DAT"), GetParam().mail);
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
   EXPECT_TRUE(host.LockFiles().empty());
   EXPECT_FALSE(host.Exists("DEBUG.MUL"));
   EXPECT_EQ(door.output().find("Error Writing Character to Com Port."), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, HangUpWhileACreditWaits,
+    testing::Values(
+        // All 500 gold into the bank and on to the player's own alias, then home.
+        CreditCase{"GoldStep", "YD1\rxYT1\rgrey knight\rxQ",
+                   "Ann Lee has transfered 500 gold to your account.\r\n`b500\r\n"},
+        // A room at the inn: one hit point above the starting 20.
+        CreditCase{"HitPointStep", "igy\r", "`;1\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 std::string TodayText() {
   const std::time_t now = std::time(nullptr);
