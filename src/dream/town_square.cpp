@@ -7,9 +7,12 @@
 #include "dream/bank.h"
 #include "dream/daily_news.h"
 #include "dream/expert_mode.h"
+#include "dream/forest.h"
+#include "dream/forest_events.h"
 #include "dream/healer.h"
 #include "dream/inn.h"
 #include "dream/listings.h"
+#include "dream/messenger_scene.h"
 #include "dream/other_places.h"
 #include "dream/place.h"
 #include "dream/screen_frame.h"
@@ -127,19 +130,26 @@ Place Enter(Door& door, Place place) {
     case Place::PeopleOnline:
       PeopleOnline(door);
       return Place::TownSquare;
-    case Place::ReturnToHost:
-      ReturnToHost(door);
     case Place::Forest:
+      return Forest(door);
     case Place::GemEvent:
+      return GemEvent(door);
     case Place::GoldSackEvent:
+      return GoldSackEvent(door);
     case Place::OldManEvent:
+      return OldManEvent(door);
     case Place::ThievesGuildEvent:
+      return ThievesGuildEvent(door);
     case Place::OldHagEvent:
+      return OldHagEvent(door);
     case Place::MessengerScene:
+      MessengerScene(door);
+      return Place::TownSquare;
+    case Place::ReturnToHost:
       break;
   }
-  // The places not built yet: until they are, their way leads straight back to the square.
-  return Place::TownSquare;
+  // The way home, which never comes back.
+  ReturnToHost(door);
 }
 
 }  // namespace
