@@ -27,6 +27,10 @@ const std::string kCrLf = "\r\n";
 const std::string kCrNul("\r\0", 2);
 const std::string kDelete = "\x7f";
 
+const std::string kRule49 = "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
+const std::string kRule74 =
+    "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
+
 void ExpectPromptAt(const Screen& screen, int row, const std::string& lead) {
   ExpectPieces(screen, {{row, 1, lead, 2}, {row, static_cast<int>(lead.size()) + 1, "Ann", 10}});
 }
@@ -38,14 +42,13 @@ Stop Square(const std::string& keys) {
 
 Stop Inn(const std::string& keys) {
   return {"inn", keys, 1, "Saga Of The Grey Wyrm - The Inn", 17, 19, [](const Screen& s) {
-            ExpectPieces(
-                s, {{1, 1, "Saga Of The Grey Wyrm - ", 15},
-                    {1, 25, "The Inn", 2},
-                    {4, 1, "You enter the Inn and are immediately hailed by several of the patrons.",
-                     2},
-                    {8, 1, "brushes by you...", 2},
-                    {10, 5, "(", 2}, {10, 6, "C", 5}, {10, 7, ")onverse with the patrons", 2},
-                    {14, 5, "(", 2}, {14, 6, "R", 5}, {14, 7, ")eturn to Town", 2}});
+            ExpectPieces(s, {{1, 1, "Saga Of The Grey Wyrm - ", 15},
+                             {1, 25, "The Inn", 2},
+                             {4, 1, "You enter the Inn and are immediately hailed by several", 2},
+                             {8, 1, "brushes by you...", 2},
+                             {10, 5, "(", 2}, {10, 6, "C", 5},
+                             {10, 7, ")onverse with the patrons", 2},
+                             {14, 5, "(", 2}, {14, 6, "R", 5}, {14, 7, ")eturn to Town", 2}});
             ExpectPromptAt(s, 17, "Your command, ");
           }};
 }
@@ -58,10 +61,13 @@ Stop More(const std::string& name, const std::string& keys, int more_row,
           [pieces](const Screen& s) { ExpectPieces(s, pieces); }};
 }
 
-std::vector<Stop> TheVisit() {
-  const std::string rule49 = "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-  const std::string rule74 =
-      "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
+Stop ForestMenu(const std::string& keys,
+                std::function<void(const Screen&)> check = [](const Screen&) {}) {
+  return {"forest", keys, 2, "Saga of the Grey Wyrm -    Forest", 15, 19, std::move(check)};
+}
+
+// From the entry dream through the town and the bank into the forest.
+std::vector<Stop> IntoTheForest() {
   return {
       {"entry dream", "", 22, "Whatever do you do, Ann", 22, 25, ExpectEntryDream},
       Square("E"),
@@ -71,7 +77,7 @@ std::vector<Stop> TheVisit() {
       More("weapons", "K", 9,
            {{2, 1, "Saga of the Grey Wyrm -", 15},
             {2, 28, "weapons", 2},
-            {3, 1, rule49, 1},
+            {3, 1, kRule49, 1},
             {5, 1, "You look at your feather pillow, and decide that perhaps", 2}}),
       Square("\r"),
       More("armour", "A", 9,
@@ -96,7 +102,7 @@ std::vector<Stop> TheVisit() {
       More("training", "T", 9,
            {{3, 1, "Saga Of The Grey Wyrm - ", 15},
             {3, 25, "Warrior training center", 2},
-            {4, 1, rule74, 10},
+            {4, 1, kRule74, 10},
             {7, 1, "Maybe you're not quite ready to be here yet.", 2}}),
       Square(" "),
       {"bank", "Y", 3, "Saga Of The Grey Wyrm - Bank", 13, 19,
@@ -135,6 +141,33 @@ std::vector<Stop> TheVisit() {
          EXPECT_EQ(s.Row(14), " grey knight");
          ExpectPieces(s, {{16, 1, "Done!", 15}, {19, 1, "grey knight will be notified!", 2}});
        }},
+      Square(" "),
+      ForestMenu("F",
+                 [](const Screen& s) {
+                   ExpectPieces(s, {{2, 1, "Saga of the Grey Wyrm -", 15},
+                                    {2, 28, "Forest", 2},
+                                    {3, 1, kRule49, 1},
+                                    {5, 1, "You enter the dark forest, and feel that", 2},
+                                    {8, 5, "(", 2}, {8, 6, "L", 5},
+                                    {8, 7, ")ook for something to kill", 2},
+                                    {12, 1, "HITPOINTS: (", 2}, {12, 13, "20", 10},
+                                    {12, 16, "of", 2}, {12, 18, " 20", 10}});
+                   EXPECT_EQ(s.Row(12),
+                             "HITPOINTS: (20 of 20)   FIGHTS:  5  Gold:  200  Gems:  1");
+                   ExpectPromptAt(s, 15, "Your command, ");
+                 }),
+      More("healer from the forest", "H", 5, {{3, 1, "\"You look fine to us!\"", 10}}),
+      ForestMenu(" "),
+  };
+}
+
+// Back from the forest, through the rest of the town, the inn last.
+std::vector<Stop> BackThroughTown() {
+  return {
+      Square("R"),
+      More("messenger", "W", 11,
+           {{5, 1, "You are stopped by a messenger on foot....", 15},
+            {7, 1, "\"Sorry...  my horse isn't well today.", 2}}),
       Square(" "),
       {"rankings", "L", 15, "<MORE>", 15, 8,
        [](const Screen& s) {
@@ -237,17 +270,110 @@ void ExpectSameScreen(const Screen& caller, const Screen& sysop) {
   EXPECT_EQ(caller.CursorColumn(), sysop.CursorColumn());
 }
 
+// Types the keys and waits until every end shows the same screen, waiting where `waits` says.
+void Arrive(VisitEnds& ends, const std::string& keys,
+            const std::function<bool(const Screen&)>& waits) {
+  ends.Type(keys);
+  const bool arrived = ends.ReadUntil(waits, kScreenTimeoutMs);
+  const Screen& caller = ends.Caller();
+  ASSERT_TRUE(arrived) << "caller's screen:\n"
+                       << caller.Dump()
+                       << (ends.Sysop() ? "sysop's screen:\n" + ends.Sysop()->Dump() : "");
+  EXPECT_EQ(caller.Row(25), "") << "the status line is the sysop's alone";
+  if (const Screen* sysop = ends.Sysop()) ExpectSameScreen(caller, *sysop);
+}
+
+void Walk(VisitEnds& ends, const std::vector<Stop>& stops) {
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.name);
+    ASSERT_NO_FATAL_FAILURE(
+        Arrive(ends, stop.keys, [&stop](const Screen& s) { return WaitsHere(stop, s); }));
+    stop.check(ends.Caller());
+  }
+}
+
+bool IsFight(const Screen& s) {
+  return s.Row(3) == "** Fight **" && s.Row(17) == "Your command, Ann" && s.CursorRow() == 17 &&
+         s.CursorColumn() == 19;
+}
+
+// Where a forest event waits for the caller: the prompt it stands after and the answer that
+// changes no credit.
+struct EventPrompt {
+  std::string text;
+  std::string answer;
+};
+const std::vector<EventPrompt> kEventPrompts{
+    {"<MORE>", " "},
+    {"Your command, Ann", "M"},  // the thieves: mumble apologies and run
+    {"Give her the gem?", "N"},
+    {"Do you take the old man?", "N"},
+};
+
+// The answer for the event prompt the screen waits at, or empty.
+std::string EventAnswer(const Screen& s) {
+  const std::string row = s.Row(s.CursorRow());
+  for (const EventPrompt& prompt : kEventPrompts) {
+    if (row == prompt.text && s.CursorColumn() == static_cast<int>(row.size()) + 2) {
+      return prompt.answer;
+    }
+  }
+  return "";
+}
+
+// The forest draws its monsters and events at random: look until a monster turns up, answer
+// any event on the way, and run from the monster back to the forest menu.
+void LookForAMonsterAndFlee(VisitEnds& ends) {
+  const Stop forest = ForestMenu("");
+  const auto at_forest = [&forest](const Screen& s) { return WaitsHere(forest, s); };
+  for (int look = 0; look < 40; ++look) {
+    SCOPED_TRACE("look " + std::to_string(look + 1));
+    ASSERT_NO_FATAL_FAILURE(Arrive(ends, "L", [](const Screen& s) {
+      return IsFight(s) || (s.Row(3) == "Event in the forest" && !EventAnswer(s).empty());
+    }));
+    if (IsFight(ends.Caller())) {
+      const Screen& s = ends.Caller();
+      ExpectPieces(s, {{3, 1, "**", 2},
+                       {3, 3, " Fight ", 15},
+                       {5, 1, "You have encountered ", 2},
+                       {7, 1, "Your skill allows you to get the first strike.", 2},
+                       {9, 1, "Your Hitpoints: ", 2},
+                       {9, 17, " 20", 10},
+                       {12, 6, "A", 5},
+                       {14, 7, ")un", 2}});
+      ASSERT_NO_FATAL_FAILURE(Arrive(ends, "R", at_forest));
+      return;
+    }
+    while (!at_forest(ends.Caller())) {
+      ASSERT_NO_FATAL_FAILURE(Arrive(ends, EventAnswer(ends.Caller()), [&](const Screen& s) {
+        return at_forest(s) || !EventAnswer(s).empty();
+      }));
+    }
+  }
+  FAIL() << "no monster in forty looks";
+}
+
 }  // namespace
 
 bool SerialLineEnds::ReadUntil(const std::function<bool(const Screen&)>& arrived,
                                int timeout_ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!arrived(Caller()) || !arrived(console_.screen())) {
+  const std::size_t line_before = line_.received().size();
+  const std::size_t console_before = console_.output().size();
+  while (line_.received().size() == line_before || console_.output().size() == console_before ||
+         !arrived(Caller()) || !arrived(console_.screen())) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     line_.ReadFor(5);
     console_.ReadFor(5);
   }
   return true;
+}
+
+bool BoardConnectionEnds::ReadUntil(const std::function<bool(const Screen&)>& arrived,
+                                    int timeout_ms) {
+  const std::size_t before = door_.output().size();
+  return door_.ReadUntil(
+      [&](const Screen& s) { return door_.output().size() > before && arrived(s); }, timeout_ms);
 }
 
 const Screen& SerialLineEnds::Caller() {
@@ -271,19 +397,9 @@ void PrepareWholeVisit(const HostDir& host, const std::string& com1_device,
 }
 
 void WalkWholeVisit(VisitEnds& ends) {
-  for (const Stop& stop : TheVisit()) {
-    SCOPED_TRACE(stop.name);
-    ends.Type(stop.keys);
-    const bool arrived =
-        ends.ReadUntil([&stop](const Screen& s) { return WaitsHere(stop, s); }, kScreenTimeoutMs);
-    const Screen& caller = ends.Caller();
-    ASSERT_TRUE(arrived) << "caller's screen:\n"
-                         << caller.Dump()
-                         << (ends.Sysop() ? "sysop's screen:\n" + ends.Sysop()->Dump() : "");
-    stop.check(caller);
-    EXPECT_EQ(caller.Row(25), "") << "the status line is the sysop's alone";
-    if (const Screen* sysop = ends.Sysop()) ExpectSameScreen(caller, *sysop);
-  }
+  ASSERT_NO_FATAL_FAILURE(Walk(ends, IntoTheForest()));
+  ASSERT_NO_FATAL_FAILURE(LookForAMonsterAndFlee(ends));
+  ASSERT_NO_FATAL_FAILURE(Walk(ends, BackThroughTown()));
 
   const std::string farewell = std::string(kFarewell) + "Demo Board";
   ends.Type("Q");

@@ -17,7 +17,8 @@ class VisitEnds {
  public:
   virtual ~VisitEnds() = default;
   virtual void Type(std::string_view keys) = 0;  // from the caller's terminal
-  // Reads what the door sends until `arrived` holds on every screen; false at the time-out.
+  // Reads on until the door has sent something new to every end and `arrived` holds on every
+  // screen, so a screen left from before the last keys never counts; false at the time-out.
   virtual bool ReadUntil(const std::function<bool(const Screen&)>& arrived, int timeout_ms) = 0;
   virtual const Screen& Caller() = 0;
   // The sysop's local mirror, or null when the sysop has no screen of the run's own.
@@ -49,9 +50,7 @@ class BoardConnectionEnds : public VisitEnds {
  public:
   explicit BoardConnectionEnds(PtySession& door) : door_(door) {}
   void Type(std::string_view keys) override { door_.Send(keys); }
-  bool ReadUntil(const std::function<bool(const Screen&)>& arrived, int timeout_ms) override {
-    return door_.ReadUntil(arrived, timeout_ms);
-  }
+  bool ReadUntil(const std::function<bool(const Screen&)>& arrived, int timeout_ms) override;
   const Screen& Caller() override { return door_.screen(); }
   const Screen* Sysop() override { return nullptr; }
   const std::string& CallerBytes() override { return door_.output(); }
