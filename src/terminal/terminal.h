@@ -105,10 +105,10 @@ class Terminal {
   bool console_attached_ = false;
   bool port_open_ = false;
   bool holding_on_ = false;
-  bool after_remote_return_ = false;  // the caller's last byte was CR
   double time_limit_end_ = 1e300;
   std::string local_out_;
   std::string remote_out_;
+  bool after_remote_return_ = false;  // the caller's last byte was CR
 };
 
 }  // namespace dozey

@@ -34,16 +34,6 @@ TEST_F(BoardConnection, VisitRunsOnStandardInputAndOutput) {
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
 }
 
-TEST(BoardConnectionVisit, EveryPlaceReachesTheCaller) {
-  HostDir host;
-  PrepareWholeVisit(host, "", "57600", "FOSSIL");
-  PtySession door(host.Door({"1"}));
-  BoardConnectionEnds ends(door);
-  ASSERT_NO_FATAL_FAILURE(WalkWholeVisit(ends));
-  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
-  ExpectWholeVisitHandedOver(host);
-}
-
 TEST_F(BoardConnection, BoardDroppingTheSessionHandsNothingOver) {
   PtySession door(host.Door({"2"}));
   ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
@@ -54,6 +44,16 @@ TEST_F(BoardConnection, BoardDroppingTheSessionHandsNothingOver) {
   EXPECT_EQ(host.DayStamp(2), kInstallStamp);
   EXPECT_FALSE(host.Exists("MAIL1.DAT"));
   EXPECT_TRUE(host.LockFiles().empty());
+}
+
+TEST(BoardConnectionVisit, EveryPlaceReachesTheCaller) {
+  HostDir host;
+  PrepareWholeVisit(host, "", "57600", "FOSSIL");
+  PtySession door(host.Door({"1"}));
+  BoardConnectionEnds ends(door);
+  ASSERT_NO_FATAL_FAILURE(WalkWholeVisit(ends));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  ExpectWholeVisitHandedOver(host);
 }
 
 }  // namespace
