@@ -3,12 +3,17 @@
 #include <array>
 #include <string>
 
+#include "dream/armour_shop.h"
+#include "dream/bank.h"
+#include "dream/expert_mode.h"
 #include "dream/other_places.h"
 #include "hostfiles/announcement.h"
 #include "dream/place.h"
 #include "dream/screen_frame.h"
 #include "dream/screen_kit.h"
 #include "dream/slaughter_refusal.h"
+#include "dream/training_centre.h"
+#include "dream/weapon_shop.h"
 #include "run/door.h"
 #include "run/return_to_host.h"
 
@@ -81,6 +86,21 @@ Place Enter(Door& door, Place place) {
     case Place::MakeAnnouncement:
       MakeAnnouncement(door);
       return Place::TownSquare;
+    case Place::Bank:
+      Bank(door);
+      return Place::TownSquare;
+    case Place::WeaponShop:
+      WeaponShop(door);
+      return Place::TownSquare;
+    case Place::ArmourShop:
+      ArmourShop(door);
+      return Place::TownSquare;
+    case Place::TrainingCentre:
+      TrainingCentre(door);
+      return Place::TownSquare;
+    case Place::ExpertMode:
+      ExpertMode(door);
+      return Place::TownSquare;
     case Place::ReturnToHost:
       ReturnToHost(door);
     case Place::Forest:
@@ -91,17 +111,12 @@ Place Enter(Door& door, Place place) {
     case Place::OldManEvent:
     case Place::ThievesGuildEvent:
     case Place::OldHagEvent:
-    case Place::WeaponShop:
-    case Place::ArmourShop:
     case Place::ViewStats:
     case Place::Inn:
-    case Place::TrainingCentre:
-    case Place::Bank:
     case Place::PlayerRankings:
     case Place::MessengerScene:
     case Place::DailyNews:
     case Place::ConjugalityList:
-    case Place::ExpertMode:
     case Place::PeopleOnline:
       break;
   }
