@@ -30,7 +30,7 @@ TEST(SystemClock, WaitEndsAtOnceWhenAWatchedDescriptorHasInput) {
   ASSERT_EQ(pipe(fds), 0);
   ASSERT_EQ(write(fds[1], "k", 1), 1);
   const auto start = steady_clock::now();
-  clock->Wait({-1, fds[0], -5}, 10);
+  clock->Wait({{-1}, {fds[0], dozey::Watch::Input}, {-5}}, 10);
   EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(5));
   close(fds[0]);
   close(fds[1]);
@@ -39,7 +39,7 @@ TEST(SystemClock, WaitEndsAtOnceWhenAWatchedDescriptorHasInput) {
 TEST(SystemClock, WaitWithNothingToWatchSleepsItsTime) {
   auto clock = dozey::MakeSystemClock();
   const double start = clock->MonotonicSeconds();
-  clock->Wait({-1}, 0.05);
+  clock->Wait({{-1}}, 0.05);
   EXPECT_GE(clock->MonotonicSeconds() - start, 0.045);
 }
 

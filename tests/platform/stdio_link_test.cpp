@@ -47,7 +47,7 @@ class StdioLink : public testing::Test {
 TEST_F(StdioLink, BytesGoBothWays) {
   ASSERT_EQ(write(typed.fds[1], "ab\xff", 3), 3);
   EXPECT_EQ(ReceiveFrom(*link, 3), "ab\xff");
-  EXPECT_EQ(link->Send("\x1b[2J\xab"), 5u);
+  EXPECT_EQ(link->Send("\x1b[2J\xab").taken, 5u);
   char got[8] = {};
   EXPECT_EQ(read(shown.fds[0], got, sizeof got), 5);
   EXPECT_EQ(std::string(got, 5), "\x1b[2J\xab");
@@ -66,7 +66,7 @@ TEST_F(StdioLink, BrokenOutputIsAHangUp) {
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous);
   shown.CloseReader();
-  EXPECT_EQ(link->Send("lost"), 0u);
+  EXPECT_EQ(link->Send("lost").outcome, dozey::SendOutcome::Refused);
   EXPECT_TRUE(link->CarrierLost());
   sigaction(SIGPIPE, &previous, nullptr);
 }
@@ -83,7 +83,7 @@ TEST(StdioLinkOnATerminal, RawUntilClose) {
 
   pty.SendFromMaster("\r\n");
   EXPECT_EQ(ReceiveFrom(*link, 2), "\r\n");
-  EXPECT_EQ(link->Send("line\r\n"), 6u);
+  EXPECT_EQ(link->Send("line\r\n").taken, 6u);
   EXPECT_EQ(pty.ReadAtMaster(6), "line\r\n");
 
   link->Close();

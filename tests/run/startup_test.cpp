@@ -21,6 +21,8 @@ class ConsoleStandIn : public dozey::Console {
   void Write(std::string_view bytes) override { console_.Write(bytes); }
   std::string ReadKey() override { return console_.ReadKey(); }
   int InputFd() const override { return console_.InputFd(); }
+  double KeyDueIn() override { return console_.KeyDueIn(); }
+  bool Gone() override { return console_.Gone(); }
   void Restore() override { console_.Restore(); }
 
  private:
