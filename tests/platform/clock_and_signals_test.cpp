@@ -105,3 +105,49 @@ TEST(Signals, HandlersOnlySetFlagsAndNothingStopsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A signal that lands after the run last looked at its flags but before the wait begins
+// must still end that wait at once.
+bool SignalJustBeforeTheWaitEndsIt(int signal_number) {
+  dozey::InstallSignalHandlers();
+  auto clock = dozey::MakeSystemClock();
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  raise(signal_number);
+  const double start = clock->MonotonicSeconds();
+  clock->Wait({{fds[0], dozey::Watch::Input}}, 30);
+  if (clock->MonotonicSeconds() - start > 5) return false;
+  // The wake is spent: the next wait sleeps its time again.
+  const double again = clock->MonotonicSeconds();
+  clock->Wait({}, 0.05);
+  return clock->MonotonicSeconds() - again >= 0.045;
+}
+
+}  // namespace
+
+TEST(Signals, ASignalJustBeforeAWaitStillEndsIt) {
+  EXPECT_EQ(InChild([] {
+              return SignalJustBeforeTheWaitEndsIt(SIGHUP) && dozey::HangUpSignalled();
+            }),
+            0);
+  EXPECT_EQ(InChild([] {
+              return SignalJustBeforeTheWaitEndsIt(SIGTERM) && dozey::StopSignalled();
+            }),
+            0);
+}
+
+TEST(Signals, EverySignalThatWouldEndTheProcessEndsTheRunInOrderAndAFileLimitIsAnError) {
+  EXPECT_EQ(InChild([] {
+              dozey::InstallSignalHandlers();
+              raise(SIGXFSZ);
+              if (dozey::StopSignalled()) return false;
+              for (int ending : {SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGPOLL,
+                                 SIGPWR, SIGSTKFLT, SIGXCPU, SIGRTMIN, SIGRTMAX}) {
+                raise(ending);
+              }
+              return dozey::StopSignalled() && !dozey::HangUpSignalled();
+            }),
+            0);
+}

@@ -45,6 +45,7 @@ double FakeClock::SecondsSinceMidnight() { return since_midnight_; }
 double FakeClock::MonotonicSeconds() { return monotonic_; }
 
 void FakeClock::Wait(const std::vector<dozey::Watched>&, double seconds) {
+  ++waits;
   if (seconds < 0) seconds = 0;
   for (const auto& ready : ready_) {
     if (ready()) seconds = 0;

@@ -2,7 +2,12 @@
 
 #include "support/fakes.h"
 
-bool FakeLink::CarrierLost() { return !carrier; }
+bool FakeLink::CarrierLost() {
+  if (hang_up_clock_ != nullptr && hang_up_clock_->MonotonicSeconds() >= hang_up_at_) {
+    carrier = false;
+  }
+  return !carrier;
+}
 
 int FakeLink::ReadByte() {
   if (received_.empty()) return -1;
@@ -12,7 +17,7 @@ int FakeLink::ReadByte() {
 }
 
 dozey::SendResult FakeLink::Send(std::string_view bytes) {
-  if (refuse_sends || !carrier) return {0, dozey::SendOutcome::Refused};
+  if (refuse_sends || CarrierLost()) return {0, dozey::SendOutcome::Refused};
   if (hold_clock_ != nullptr && hold_clock_->MonotonicSeconds() < held_until_) {
     ++held_sends;
     return {0, dozey::SendOutcome::Held};
@@ -27,6 +32,12 @@ dozey::SendResult FakeLink::Send(std::string_view bytes) {
   if (taken > 0) ++sends;
   if (taken == 0) return {0, dozey::SendOutcome::Refused};
   return {taken, dozey::SendOutcome::Taken};
+}
+
+void FakeLink::HangUpIn(FakeClock& clock, double seconds) {
+  hang_up_clock_ = &clock;
+  hang_up_at_ = clock.MonotonicSeconds() + seconds;
+  clock.WakeAt(hang_up_at_);
 }
 
 void FakeLink::HoldFor(FakeClock& clock, double seconds) {

@@ -29,6 +29,7 @@ class FakeClock : public dozey::Clock {
   void WakeWhen(std::function<bool()> ready);
   void SetDate(std::string date);
   double waited = 0;             // total seconds spent in Wait
+  int waits = 0;                 // Wait calls
   // A test that forgot a key would wait for ever: after this much waiting Wait throws.
   double give_up_after = 7 * 24 * 3600.0;
 
@@ -80,6 +81,8 @@ class FakeLink : public dozey::Link {
   bool Waiting() const { return !received_.empty(); }
   // Flow control holds the line for `seconds` of the clock, as a caller's XOFF would.
   void HoldFor(FakeClock& clock, double seconds);
+  // The caller hangs up `seconds` from now on the clock, waking the wait in progress.
+  void HangUpIn(FakeClock& clock, double seconds);
   bool carrier = true;
   long drop_carrier_after_sent = -1;  // bytes sent before the carrier goes, -1 never
   bool refuse_sends = false;          // every send fails
@@ -93,6 +96,8 @@ class FakeLink : public dozey::Link {
   std::deque<unsigned char> received_;
   FakeClock* hold_clock_ = nullptr;
   double held_until_ = 0;
+  FakeClock* hang_up_clock_ = nullptr;
+  double hang_up_at_ = 0;
 };
 
 // Every Open hands out a stand-in for the one FakeLink the opener keeps, so the test can look
