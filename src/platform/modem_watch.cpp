@@ -62,7 +62,6 @@ ModemWatch::~ModemWatch() {
 }
 
 void ModemWatch::Acknowledge() {
-  if (!pending_.exchange(false)) return;
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t ignored = read(changed_.fd(), &count, sizeof count);
 }
@@ -70,8 +69,6 @@ void ModemWatch::Acknowledge() {
 void ModemWatch::Notify() {
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t ignored = write(changed_.fd(), &one, sizeof one);
-  // Set after the write, so a change acknowledged is never left readable.
-  pending_ = true;
 }
 
 void ModemWatch::PauseForCheck() {

@@ -44,7 +44,6 @@ class ModemWatch {
   std::unique_ptr<ModemLines> lines_;
   double check_seconds_;
   Descriptor changed_;
-  std::atomic<bool> pending_{false};
   std::atomic<bool> stopping_{false};
   std::atomic<bool> on_a_timer_{false};
   std::mutex mutex_;
