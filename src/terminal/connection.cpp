@@ -174,7 +174,8 @@ void Terminal::Shutdown() {
     const SendResult sent = link_->Send(std::string_view(remote_out_).substr(done));
     done += sent.taken;
     if (sent.outcome == SendOutcome::Held) {
-      if (clock_.MonotonicSeconds() >= give_up) break;
+      // A board that signals the end wants the line back now, not after a pause.
+      if (StopSignalled() || clock_.MonotonicSeconds() >= give_up) break;
       clock_.Wait(link_->Watches(Watch::Room), give_up - clock_.MonotonicSeconds());
       continue;
     }
