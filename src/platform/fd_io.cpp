@@ -112,7 +112,8 @@ WriteNowResult WriteNow(const Descriptor& to, std::string_view bytes) {
 
 bool HungUp(int fd) {
   if (fd < 0) return true;
-  return (PollFor(fd, 0, 0) & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  // POLLRDHUP: a socket whose peer has closed; a terminal or a pipe shows POLLHUP instead.
+  return (PollFor(fd, POLLRDHUP, 0) & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 }  // namespace dozey

@@ -40,7 +40,8 @@ struct WriteNowResult {
 // Writes as much of `bytes` as the other side takes at once, and never waits.
 WriteNowResult WriteNow(const Descriptor& to, std::string_view bytes);
 
-// A zero-timeout look: the other side of `fd` has hung up or the descriptor is unusable.
+// A zero-timeout look: the other side of `fd` has hung up (or closed a socket's sending
+// side) or the descriptor is unusable.
 bool HungUp(int fd);
 
 }  // namespace dozey

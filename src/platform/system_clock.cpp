@@ -51,7 +51,10 @@ class SystemClock : public Clock {
     std::vector<pollfd> fds;
     for (const Watched& w : watched) {
       if (w.fd < 0) continue;
-      const short events = w.what == Watch::Input ? POLLIN : w.what == Watch::Room ? POLLOUT : 0;
+      // A socket whose peer has closed shows it as POLLRDHUP only.
+      const short events = w.what == Watch::Input  ? POLLIN
+                           : w.what == Watch::Room ? POLLOUT
+                                                   : POLLRDHUP;
       fds.push_back({w.fd, events, 0});
     }
     // A signal that came before the poll began has left a byte here, so it still ends the wait.

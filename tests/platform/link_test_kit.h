@@ -35,7 +35,7 @@ inline int PollOn(const std::vector<dozey::Watched>& watched, int timeout_ms) {
     if (w.fd < 0) continue;
     const short events = w.what == dozey::Watch::Input  ? POLLIN
                          : w.what == dozey::Watch::Room ? POLLOUT
-                                                        : 0;
+                                                        : POLLRDHUP;
     fds.push_back({w.fd, events, 0});
   }
   return poll(fds.data(), fds.size(), timeout_ms);

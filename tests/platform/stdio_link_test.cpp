@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include "link_test_kit.h"
 #include "platform_test_kit.h"
@@ -101,6 +102,24 @@ TEST(StdioLinkOnATerminal, HangUpOfTheTerminalIsLostCarrier) {
   EXPECT_FALSE(link->CarrierLost());
   pty.CloseMaster();
   EXPECT_TRUE(CarrierGoesWithin(*link));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StdioLinkOnASocket, ThePeerClosingWakesAWaitForAHangUpAndDropsTheCarrier) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  auto link = dozey::MakeStdioLink(Descriptor(DuplicateOf(ends[0]), false),
+                                   Descriptor(DuplicateOf(ends[0]), false));
+  close(ends[0]);
+  EXPECT_EQ(PollOn(link->Watches(dozey::Watch::HangUp), 50), 0);
+  EXPECT_FALSE(link->CarrierLost());
+  close(ends[1]);
+  EXPECT_GT(PollOn(link->Watches(dozey::Watch::HangUp), 2000), 0);
+  EXPECT_TRUE(link->CarrierLost());
+  EXPECT_TRUE(link->Watches(dozey::Watch::Input).empty());
 }
 
 }  // namespace
