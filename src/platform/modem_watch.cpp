@@ -21,15 +21,11 @@ constexpr int kStopSignal = SIGURG;
 void NothingToDo(int) {}
 
 void PrepareStopSignal() {
-  static const bool prepared = [] {
-    struct sigaction action {};
-    action.sa_handler = NothingToDo;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: the blocked call must return
-    sigaction(kStopSignal, &action, nullptr);
-    return true;
-  }();
-  (void)prepared;
+  struct sigaction action {};
+  action.sa_handler = NothingToDo;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: the blocked call must return
+  sigaction(kStopSignal, &action, nullptr);
 }
 
 }  // namespace
