@@ -7,6 +7,7 @@
 #include "platform/descriptor.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
+#include "platform/plain_file.h"
 
 namespace dozey {
 
@@ -23,10 +24,8 @@ off_t RecordOffset(const std::string& path, long record) {
 
 // Opens the file for reading, making it empty first when it is missing.
 Descriptor OpenForReading(const std::string& path) {
-  Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC), false);
-  if (!file.valid() && errno == ENOENT) {
-    file = Descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644), false);
-  }
+  Descriptor file = OpenPlainFile(path, O_RDONLY);
+  if (!file.valid() && errno == ENOENT) file = OpenPlainFile(path, O_RDWR | O_CREAT);
   if (!file.valid()) ThrowFileError("cannot open", path);
   return file;
 }
@@ -57,7 +56,7 @@ void WriteRecord32(const std::string& path, long record, std::int32_t value) {
   const unsigned char bytes[kRecordSize] = {
       static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
       static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-  Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644), false);
+  Descriptor file = OpenPlainFile(path, O_WRONLY | O_CREAT);
   if (!file.valid()) ThrowFileError("cannot open", path);
   std::size_t put = 0;
   while (put < sizeof bytes) {

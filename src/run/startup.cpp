@@ -5,6 +5,9 @@
 #include <limits>
 
 #include "dream/screen_frame.h"
+#include "hostfiles/install.h"
+#include "hostfiles/sysop_answers.h"
+#include "hostfiles/uninstall.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "run/daily_gate.h"
@@ -69,6 +72,15 @@ void Visit(Door& door, const std::string& drop_file_path) {
   ReturnToHost(door);
 }
 
+// INSTALL and UNINSTALL: the sysop's console only, before any line is opened.
+void SetUp(Door& door, void (*routine)(Door&, SysopAnswers&)) {
+  std::unique_ptr<Console> console = door.devices.open_set_up_console();
+  // The terminal owns the console from here on; the answers read its keys.
+  SysopAnswers answers(door.term, door.clock, *console);
+  door.term.AttachConsole(std::move(console));
+  routine(door, answers);
+}
+
 void Run(Door& door, const std::string& command_tail) {
   const std::string tail = UpperCase(command_tail);
   door.term.WriteLocal("\x1b[2J");
@@ -81,9 +93,12 @@ void Run(Door& door, const std::string& command_tail) {
     ShowUsageText(door.term);
     return;
   }
-  if (tail.find("UNINSTALL") != std::string::npos || tail.find("INSTALL") != std::string::npos) {
-    door.term.AttachConsole(door.devices.open_console());
-    ShowSetUpUnavailable(door.term);
+  if (tail.find("UNINSTALL") != std::string::npos) {
+    SetUp(door, UninstallModule);
+    return;
+  }
+  if (tail.find("INSTALL") != std::string::npos) {
+    SetUp(door, InstallModule);
     return;
   }
   Visit(door, DropFilePath(door.player.ProgramDir, tail));
@@ -119,8 +134,8 @@ int RunOnThisMachine(int argc, char** argv) {
     const std::string program_dir = ProgramDirectory();
     const Settings settings = ReadSettings(program_dir);
     auto links = MakeLinkOpener(settings);
-    Devices devices{*clock, *links, *random, [] { return MakeLocalConsole(); }, program_dir,
-                    settings};
+    Devices devices{*clock,      *links,   *random,          MakeLocalConsole,
+                    program_dir, settings, MakeSetUpConsole, ExecutableName()};
     return RunDozey(tail, devices);
   } catch (...) {
     return 0;

@@ -90,6 +90,10 @@ class Terminal {
  private:
   void Emit(std::string_view segment);
   void FlushRemote();
+  // Once the return to the host holds on to the end, what is meant for a caller who has hung
+  // up is dropped (the sysop's screen still gets it) rather than refused until it counts as
+  // a serial fault.
+  bool CallerGoneAtTheEnd();
   // The terminal's only blocking: until what `wanted` says comes (a key, room on a held line,
   // or no more than a hang-up), the caller or the sysop's terminal hangs up, a signal comes or
   // `deadline` (monotonic seconds) is due.

@@ -3,6 +3,7 @@
 #include "support/fakes.h"
 
 bool FakeLink::CarrierLost() {
+  if (before_carrier_check) before_carrier_check();
   if (hang_up_clock_ != nullptr && hang_up_clock_->MonotonicSeconds() >= hang_up_at_) {
     carrier = false;
   }

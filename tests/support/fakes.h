@@ -30,6 +30,7 @@ class FakeClock : public dozey::Clock {
   void SetDate(std::string date);
   double waited = 0;             // total seconds spent in Wait
   int waits = 0;                 // Wait calls
+  std::function<void()> after_wait;  // lets a test act at a chosen moment of the waiting
   // A test that forgot a key would wait for ever: after this much waiting Wait throws.
   double give_up_after = 7 * 24 * 3600.0;
 
@@ -67,6 +68,21 @@ class FakeConsole : public dozey::Console {
   double next_at_ = 0;
 };
 
+// Lets a test keep a FakeConsole while the run's own door owns, and destroys, this stand-in.
+class ConsoleStandIn : public dozey::Console {
+ public:
+  explicit ConsoleStandIn(FakeConsole& console) : console_(console) {}
+  void Write(std::string_view bytes) override { console_.Write(bytes); }
+  std::string ReadKey() override { return console_.ReadKey(); }
+  int InputFd() const override { return console_.InputFd(); }
+  double KeyDueIn() override { return console_.KeyDueIn(); }
+  bool Gone() override { return console_.Gone(); }
+  void Restore() override { console_.Restore(); }
+
+ private:
+  FakeConsole& console_;
+};
+
 // The caller's line: scripted received bytes, a carrier switch, the bytes sent.
 class FakeLink : public dozey::Link {
  public:
@@ -86,6 +102,7 @@ class FakeLink : public dozey::Link {
   bool carrier = true;
   long drop_carrier_after_sent = -1;  // bytes sent before the carrier goes, -1 never
   bool refuse_sends = false;          // every send fails
+  std::function<void()> before_carrier_check;  // lets a test act between two steps of the code
   std::string sent;
   int sends = 0;                      // Send calls that took bytes
   int closed = 0;
