@@ -245,9 +245,13 @@ int main(int argc, char** argv) {
   }
   const double n = static_cast<double>(nodes.size());
   Figure("CPU of all " + std::to_string(started) + " waiting nodes together over 10 s",
-         Fixed(100.0 * cpu / wall, 4) + " % of one core", "< 0.5 %");
+         Fixed(100.0 * cpu / wall, 4) + " % of one core (" + Fixed(cpu * 1000, 3) +
+             " ms of CPU in all)",
+         "< 0.5 %");
   Figure("wake-ups (context switches) per waiting node per second",
-         Fixed(static_cast<double>(switches) / n / wall, 3), "<= 0.1");
+         Fixed(static_cast<double>(switches) / n / wall, 3) + " (" + std::to_string(switches) +
+             " in all)",
+         "<= 0.1");
   Figure("proportional memory (Pss) of all nodes together",
          Fixed(static_cast<double>(pss) / 1024.0, 1) + " MiB (" +
              Fixed(static_cast<double>(pss) / n, 0) + " KiB a node)",
