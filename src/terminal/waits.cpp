@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/signals.h"
 #include "terminal/terminal.h"
 
 namespace dozey {
@@ -26,7 +27,8 @@ void Terminal::WaitForInput(double deadline) {
 }
 
 void Terminal::WaitForRoom() {
-  if (time_limit_end_ <= clock_.MonotonicSeconds()) {
+  // Once the return to the host holds on, a signal to end is not kept waiting either.
+  if (time_limit_end_ <= clock_.MonotonicSeconds() || (holding_on_ && StopSignalled())) {
     // The caller paused the screen until the time ran out: nothing more can reach the caller,
     // so the sysop alone sees why the visit ends. Once the return to the host holds on, it
     // carries on without the caller's screen instead.
