@@ -195,6 +195,21 @@ TEST_P(PausedScreen, WaitsWithoutASerialError) {
   EXPECT_FALSE(host.Exists("DEBUG.MUL"));
 }
 
+// A line that refuses bytes for any other reason than a pause or a hang-up (here a device
+// that is no serial line at all) is still the fatal serial error.
+TEST_F(SerialLine, ALineThatRefusesBytesIsTheFatalSerialError) {
+  host.Write("DOZEY.CFG", "BoardName=Demo Board\r\nCOM1=/dev/full\r\n");
+  WriteDropFile("38400");
+  PtySession door(host.Door({"1"}));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_TRUE(door.ReadUntil("Error Writing Character to Com Port.", 0)) << door.screen().Dump();
+  EXPECT_TRUE(std::regex_match(host.Read("DEBUG.MUL"),
+                               std::regex("Error Writing Character to Com Port\\.   Date >"
+                                          "\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")))
+      << host.Read("DEBUG.MUL");
+  ExpectNothingHandedOver();
+}
+
 INSTANTIATE_TEST_SUITE_P(Pauses, PausedScreen,
                          testing::Values(PauseEnd::Xon, PauseEnd::LineClosed, PauseEnd::Sigterm,
                                          PauseEnd::TimeUp),
