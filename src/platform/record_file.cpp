@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,11 +59,20 @@ void WriteRecord32(const std::string& path, long record, std::int32_t value) {
       static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
   Descriptor file = OpenPlainFile(path, O_WRONLY | O_CREAT);
   if (!file.valid()) ThrowFileError("cannot open", path);
+  struct stat before {};
+  if (fstat(file.fd(), &before) != 0) ThrowFileError("cannot look at", path);
   std::size_t put = 0;
   while (put < sizeof bytes) {
     const ssize_t n = pwrite(file.fd(), bytes + put, sizeof bytes - put, offset + put);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ThrowFileError("cannot write", path, n < 0 ? errno : EIO);
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      // A disk that filled half-way through a new record leaves no torn record behind.
+      if (before.st_size < offset + kRecordSize && ftruncate(file.fd(), before.st_size) != 0) {
+        ThrowFileError("cannot cut back", path);
+      }
+      ThrowFileError("cannot write", path, error);
+    }
     put += static_cast<std::size_t>(n);
   }
   if (close(file.Release()) != 0) ThrowFileError("cannot finish writing", path);

@@ -52,13 +52,6 @@ std::string Terminal::ReadRemoteKey() {
   return std::string(1, static_cast<char>(byte));
 }
 
-void Terminal::WaitForInput(double deadline) {
-  Flush();
-  const double left = deadline - clock_.MonotonicSeconds();
-  const double wait = std::clamp(left, 0.0, 0.25);
-  clock_.Wait({console_->InputFd(), LocalMode ? -1 : link_->InputFd()}, wait);
-}
-
 std::string Terminal::HotKeyPrompt(std::string_view echo, std::string_view prompt, int length,
                                    std::string_view allowed) {
   if (length != -1) return LineInput(echo, prompt, length, allowed, true);

@@ -34,6 +34,20 @@ TEST_F(BoardConnection, VisitRunsOnStandardInputAndOutput) {
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
 }
 
+TEST_F(BoardConnection, APortAbove255IsTheBoardsConnectionToo) {
+  DropFile drop;
+  drop.com_port = "300";
+  drop.speed = "57600";
+  drop.driver = "FOSSIL";
+  host.Write("INFO.2", drop.Text());
+  PtySession door(host.Door({"2"}));
+  ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
+  door.Send("G");
+  ASSERT_TRUE(door.ReadUntil(std::string(kFarewell) + "Demo Board", kScreenTimeoutMs));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_EQ(host.DayStamp(2), TodayNumber());
+}
+
 TEST_F(BoardConnection, BoardDroppingTheSessionHandsNothingOver) {
   PtySession door(host.Door({"2"}));
   ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();

@@ -197,6 +197,44 @@ TEST_F(ReturnToHostTest, ACreditStepTheDiskRefusesLeavesNoPartOfItAndNoStamp) {
   EXPECT_FALSE(AnyTemporaryIn(t.Path("")));
 }
 
+TEST_F(ReturnToHostTest, ADiskFullAtAnyByteLeavesOnlyWholeStepsAndNoStampWithoutThem) {
+  const Steps steps = dozey::CreditSteps(AnnsDream(), "Ann Lee");
+  const std::string all = Joined(steps);
+  // Player 99's stamp lies at bytes 396 to 399, past the whole mail: a disk can fill after
+  // every credit is written and before the stamp is.
+  t.door.player.PlayerNumber = 99;
+  constexpr std::size_t kStampEnd = 400;
+  std::vector<std::size_t> rooms;
+  for (std::size_t room = 0; room <= all.size(); ++room) rooms.push_back(room);
+  for (std::size_t room = kStampEnd - 5; room <= kStampEnd; ++room) rooms.push_back(room);
+
+  for (std::size_t room : rooms) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+    std::filesystem::remove(Mail());
+    std::filesystem::remove(Stamps());
+    t.door.self = AnnsDream();
+    RunUnderSizeLimit(room, [&] { Return(); });
+
+    const std::string mail =
+        dozey::StatFile(Mail()) == dozey::FileState::Missing ? "" : dozey::ReadWholeFile(Mail());
+    bool whole_steps = false;
+    for (std::size_t done = 0; done <= steps.size(); ++done) {
+      whole_steps |= mail == Joined(Steps(steps.begin(), steps.begin() + done));
+    }
+    EXPECT_TRUE(whole_steps) << mail;
+    const bool stamped = dozey::StatFile(Stamps()) != dozey::FileState::Missing &&
+                         dozey::ReadRecord32(Stamps(), 100) != 0;
+    EXPECT_EQ(stamped, room >= kStampEnd);
+    if (stamped) {
+      EXPECT_EQ(mail, all);
+    }
+    EXPECT_EQ(dozey::StatFile(t.Path("MAIL7.DAX")), dozey::FileState::Missing);
+    EXPECT_EQ(dozey::StatFile(t.Path("DOZEY.DTX")), dozey::FileState::Missing);
+    EXPECT_FALSE(AnyTemporaryIn(t.Path("")));
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
 // The caller hangs up while the return waits for a lock another node holds: the return has
 // decided to finish by then, so every credit and the stamp are still written, and the line's
 // silence is no serial fault.
