@@ -95,6 +95,13 @@ TEST(BardGifts, HitPointsToAtLeastTwentyFiveOrTheBankDoubled) {
   }
 }
 
+TEST_F(BardTest, TheGiftsColourComesBeforeItsRow) {
+  t.random.Add(0.5);
+  Play(dozey::HearBard, "A ");
+  EXPECT_NE(t.console->output.find("\x1b[0;1;35;40m\x1b[21;1HSOMEWHERE, MAGIC HAS HAPPENED!"),
+            std::string::npos);
+}
+
 TEST_F(BardTest, OneSongADream) {
   t.random.Add(0.5);
   Play(dozey::HearBard, "A ");

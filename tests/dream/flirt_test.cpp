@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "dream/inn_scenes.h"
 #include "dream/scene_test_kit.h"
 
@@ -107,6 +109,17 @@ TEST(FlirtLadder, CharmDecidesEachAdvanceAndTheBoldestAlwaysFail) {
     }
     expected.FlirtDone = 1;
     EXPECT_EQ(FieldsOf(self), FieldsOf(expected));
+  }
+}
+
+// The outcome's second line: the cursor moves to it, then its colour is set.
+TEST(FlirtBytes, TheSecondLineIsPlacedBeforeItsColour) {
+  for (const auto& [charm, line] : {std::pair{1, "\x1b[5;1H\x1b[0;1;37;40mYou recieve 1 charm"},
+                                    std::pair{0, "\x1b[5;1H\x1b[0;31;40mYour hitpoints drop"}}) {
+    Scene one;
+    one.t.door.self.Charm = static_cast<std::int16_t>(charm);
+    one.Play(dozey::FlirtBarmaid, "W ");
+    EXPECT_NE(one.t.console->output.find(line), std::string::npos) << line;
   }
 }
 

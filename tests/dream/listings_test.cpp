@@ -182,6 +182,30 @@ TEST_F(ListingsTest, NobodyIsMarried) {
   EXPECT_EQ(s.Row(25), kAnnsStatusLine);
 }
 
+// Where these screens say which comes first, the colour or the cursor move, the bytes follow.
+TEST(ListingsBytes, ColourAndCursorMoveInTheScreensOwnOrder) {
+  struct Case {
+    void (*listing)(dozey::Door&);
+    std::vector<std::string> runs;
+  };
+  const Case cases[] = {
+      {dozey::ConjugalityList,
+       {"\x1b[0;1;37;40m\x1b[1;32H** CONJUGALITY LIST **"
+        "\x1b[3;1HNo one is married in this realm.... "
+        "\x1b[5;1H\x1b[0;32;40m'cepting for your parents, of course...."}},
+      {dozey::PlayerRankings,
+       {"\x1b[0;32;40m\x1b[7;3HYour father", "\x1b[0;32;40m\x1b[10;3HYour smaller brother",
+        "\x1b[0;32;40m\x1b[11;3HAnn ", "\x1b[0;32;40m\x1b[12;3HYour baby sister"}},
+  };
+  for (const Case& c : cases) {
+    Scene one;
+    one.Play(c.listing, " ");
+    for (const std::string& run : c.runs) {
+      EXPECT_NE(one.t.console->output.find(run), std::string::npos) << run;
+    }
+  }
+}
+
 TEST_F(ListingsTest, OnlyThePlayerIsOnline) {
   Play(dozey::PeopleOnline, "q");
   const Screen s = Page(0);
