@@ -86,6 +86,7 @@ void Terminal::CheckTime() {
 }
 
 void Terminal::TimeExpired() {
+  time_expiring_ = true;
   NewLines(2);
   PrintText("\x03" "6Time Has EXPIRED\x03" "0");
   NewLines(2);

@@ -117,6 +117,7 @@ class Terminal {
   bool console_attached_ = false;
   bool port_open_ = false;
   bool holding_on_ = false;
+  bool time_expiring_ = false;   // the time-up message is on its way out
   bool caller_cut_off_ = false;  // the caller's line takes nothing more: send nothing further
   double time_limit_end_ = 1e300;
   std::string local_out_;

@@ -31,10 +31,10 @@ void Terminal::WaitForRoom() {
   if (time_limit_end_ <= clock_.MonotonicSeconds() || (holding_on_ && StopSignalled())) {
     // The caller paused the screen until the time ran out: nothing more can reach the caller,
     // so the sysop alone sees why the visit ends. Once the return to the host holds on, it
-    // carries on without the caller's screen instead.
+    // carries on without the caller's screen instead, as does the time-up message itself.
     caller_cut_off_ = true;
     remote_out_.clear();
-    if (!holding_on_) TimeExpired();
+    if (!holding_on_ && !time_expiring_) TimeExpired();
     return;
   }
   WaitUntil(time_limit_end_, Watch::Room);

@@ -130,3 +130,15 @@ TEST(HeldLine, OnceTheReturnHoldsOnTheEndOfTheTimeOnlyCutsTheCallerOff) {
   EXPECT_EQ(t.links.link.sent, "");
   EXPECT_EQ(t.LocalScreen().Row(1), "Farewell, and the rest");
 }
+
+TEST(HeldLine, TimeUpWithTheLineHeldShowsTheSysopTheMessageOnce) {
+  ScratchDirectory cwd;
+  TestDoor t(TestDoor::Line::Remote);
+  t.door.term.SetTimeLimit(0);
+  t.links.link.HoldFor(t.clock, 100000);
+  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.PrintLine("paused", false, true); }));
+  EXPECT_EQ(t.links.link.sent, "");
+  const std::string local = LocalBytes(t);
+  EXPECT_EQ(local.find("Time Has EXPIRED"), local.rfind("Time Has EXPIRED")) << local;
+  EXPECT_DOUBLE_EQ(t.clock.waited, 2);
+}
