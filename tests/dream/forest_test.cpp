@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "dream/forest_test_kit.h"
 #include "platform/files.h"
@@ -130,14 +131,20 @@ TEST_F(ForestMenuTest, TheRollPicksAnEventOrAMonster) {
     EXPECT_EQ(PageCount(forest.t.console->output), 1) << "the event draws its own screen";
     EXPECT_EQ(forest.t.door.self.ForestFights, 5) << "a roll uses no fight";
   }
-  const dozey::MonsterTable table = dozey::NewMonsterTable();
+  // Roll n meets the monster of row n, at its full strength.
+  const std::pair<std::string, std::string> monsters[] = {
+      {"Flock of newly hatched birds", "22"}, {"New born rabbits", "18"},
+      {"Mosquito with a bent stinger", "15"}, {"Fish out of water", "19"},
+      {"Fly in a jar", "21"},                 {"Several tiny kittens", "17"},
+      {"Mary's little lamb", "14"},           {"Boy with a peashooter", "26"}};
   for (int roll = 1; roll <= 8; ++roll) {
     SCOPED_TRACE(roll);
+    const auto& [name, hit_points] = monsters[roll - 1];
     ForestDoor forest;
     EXPECT_EQ(forest.Play(dozey::Forest, "LR", {DrawOf(roll, 13)}), Place::Forest);
     const Screen s = forest.Page(1);
-    EXPECT_EQ(s.Row(5), "You have encountered " + table[roll][1]);
-    EXPECT_EQ(s.Row(10), table[roll][1] + "'s Hitpoints: " + table[roll][2]);
+    EXPECT_EQ(s.Row(5), "You have encountered " + name);
+    EXPECT_EQ(s.Row(10), name + "'s Hitpoints: " + hit_points);
   }
   // The edges of the draw.
   for (const auto& [r, next] :
