@@ -33,6 +33,8 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentifyFile(const std::string& path);  // nothing when missing
 void AppendToFile(const std::string& path, std::string_view bytes);
 std::string ReadWholeFile(const std::string& path);
+// At most the first `limit` bytes; the rest of the file is never read.
+std::string ReadFileStart(const std::string& path, std::size_t limit);
 // Writes a temporary file beside `path` and renames it over, so no reader sees half a file.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 // Makes `path` with its content in one step; false when it already exists.

@@ -28,11 +28,11 @@ class ItemReader {
     std::string item;
     if (text_[pos_] == '"') {
       ++pos_;
-      while (pos_ < text_.size() && text_[pos_] != '"' && !AtLineEnd()) item += text_[pos_++];
+      while (pos_ < text_.size() && text_[pos_] != '"' && !AtLineEnd()) Keep(item);
       if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
       while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) ++pos_;
     } else {
-      while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) item += text_[pos_++];
+      while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) Keep(item);
     }
     EndItem();
     return item;
@@ -59,6 +59,13 @@ class ItemReader {
   }
 
  private:
+  // A text item never keeps a control byte: the alias and the names go to the sysop's
+  // terminal, the caller and shared files, where an escape sequence must not travel.
+  void Keep(std::string& item) {
+    const auto byte = static_cast<unsigned char>(text_[pos_++]);
+    if (byte >= 32 && byte != 127) item += static_cast<char>(byte);
+  }
+
   bool AtLineEnd() const { return text_[pos_] == '\r' || text_[pos_] == '\n'; }
 
   void SkipBlanks() {

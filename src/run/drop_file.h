@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,8 +8,11 @@ namespace dozey {
 
 struct PlayerState;
 
+// 14 short lines never come near this; the drop file past it is taken as absent.
+inline constexpr std::size_t kDropFileReadLimit = 64 * 1024;
+
 // Reads the 14 items of the host's drop file INFO.<node> into the player's record (the items
-// as read; start-up derives the rest). Throws on a missing item or a number out of range.
+// as read, less any control bytes in a text; start-up derives the rest). Throws on a missing item or a number out of range.
 void ReadDropFile(std::string_view contents, PlayerState& player);
 
 // The alias without the host's back-quote colour codes.

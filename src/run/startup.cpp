@@ -52,7 +52,7 @@ std::int32_t TimeLimitSeconds(const std::string& minutes_left) {
 void Visit(Door& door, const std::string& drop_file_path) {
   FileExists(drop_file_path);
   PlayerState& player = door.player;
-  ReadDropFile(ReadWholeFile(drop_file_path), player);
+  ReadDropFile(ReadFileStart(drop_file_path, kDropFileReadLimit), player);
   player.Alias = StripHostCodes(player.ColouredAlias);
   player.RawFullName = player.FirstName + " " + player.LastName;
   door.term.SetTimeLimit(TimeLimitSeconds(player.MinutesLeft));

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "run/door.h"
+#include "run/drop_file.h"
 #include "support/fakes.h"
 #include "support/screen.h"
 
@@ -99,6 +100,15 @@ TEST_F(StartUp, RunsThatNameNoDropFileEndSilently) {
   EXPECT_EQ(consoles_opened_, 0) << "nothing reaches the local screen";
   EXPECT_TRUE(links_.requests.empty());
   EXPECT_FALSE(fs::exists(dir_ / "INFO.3")) << "an empty drop file is deleted";
+}
+
+TEST_F(StartUp, OnlyTheDropFilesStartIsRead) {
+  // Item 13 runs past the read limit, so item 14 is absent and the run ends silently.
+  std::string text = "1\r\n3\r\nx\r\nx\r\n30\r\nBob\r\nann\r\nlee\r\n0\r\n0\r\n0\r\nINTERNAL\r\n";
+  text += std::string(dozey::kDropFileReadLimit, 'x') + "\r\nx\r\n";
+  WriteFile("INFO.0", text);
+  EXPECT_EQ(Run("LOCAL"), 0);
+  EXPECT_EQ(consoles_opened_, 0);
 }
 
 TEST_F(StartUp, TheNodeDigitIsTheLastCharacter) {
