@@ -39,7 +39,7 @@ FileState StatFile(const std::string& path) {
   struct stat status {};
   if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", path);
   if (S_ISDIR(status.st_mode)) ThrowFileError("cannot use", path, EISDIR);
-  if (!S_ISREG(status.st_mode)) throw FileError("not a plain file: " + path);
+  if (!S_ISREG(status.st_mode)) throw FileError("cannot use " + path + ": not a plain file");
   return status.st_size > 0 ? FileState::HasData : FileState::Empty;
 }
 

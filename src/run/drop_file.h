@@ -1,12 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace dozey {
 
 struct PlayerState;
+
+// An item that cannot be read, or a name that cannot be capitalised.
+struct DropFileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // 14 short lines never come near this; the drop file past it is taken as absent.
 inline constexpr std::size_t kDropFileReadLimit = 64 * 1024;
@@ -18,7 +24,7 @@ void ReadDropFile(std::string_view contents, PlayerState& player);
 // The alias without the host's back-quote colour codes.
 std::string StripHostCodes(std::string_view text);
 
-// First character upper case, the rest lower case; an empty name throws.
+// First character upper case, the rest lower case; an empty name throws DropFileError.
 std::string CapitaliseName(std::string_view name);
 
 }  // namespace dozey
