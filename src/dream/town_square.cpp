@@ -3,12 +3,24 @@
 #include <array>
 #include <string>
 
+#include "dream/armour_shop.h"
+#include "dream/bank.h"
+#include "dream/daily_news.h"
+#include "dream/expert_mode.h"
+#include "dream/forest.h"
+#include "dream/forest_events.h"
+#include "dream/healer.h"
+#include "dream/inn.h"
+#include "dream/listings.h"
+#include "dream/messenger_scene.h"
 #include "dream/other_places.h"
-#include "hostfiles/announcement.h"
 #include "dream/place.h"
 #include "dream/screen_frame.h"
 #include "dream/screen_kit.h"
 #include "dream/slaughter_refusal.h"
+#include "dream/training_centre.h"
+#include "dream/weapon_shop.h"
+#include "hostfiles/announcement.h"
 #include "run/door.h"
 #include "run/return_to_host.h"
 
@@ -72,6 +84,10 @@ Place Enter(Door& door, Place place) {
   switch (place) {
     case Place::TownSquare:
       return Square(door);
+    case Place::HealerFromTown:
+      return Healer(door, HealerMode::FromTown);
+    case Place::HealerFromForest:
+      return Healer(door, HealerMode::FromForest);
     case Place::SlaughterRefusal:
       SlaughterRefusal(door);
       return Place::TownSquare;
@@ -81,32 +97,59 @@ Place Enter(Door& door, Place place) {
     case Place::MakeAnnouncement:
       MakeAnnouncement(door);
       return Place::TownSquare;
-    case Place::ReturnToHost:
-      ReturnToHost(door);
-    case Place::Forest:
-    case Place::HealerFromTown:
-    case Place::HealerFromForest:
-    case Place::GemEvent:
-    case Place::GoldSackEvent:
-    case Place::OldManEvent:
-    case Place::ThievesGuildEvent:
-    case Place::OldHagEvent:
-    case Place::WeaponShop:
-    case Place::ArmourShop:
-    case Place::ViewStats:
-    case Place::Inn:
-    case Place::TrainingCentre:
     case Place::Bank:
-    case Place::PlayerRankings:
-    case Place::MessengerScene:
-    case Place::DailyNews:
-    case Place::ConjugalityList:
+      Bank(door);
+      return Place::TownSquare;
+    case Place::WeaponShop:
+      WeaponShop(door);
+      return Place::TownSquare;
+    case Place::ArmourShop:
+      ArmourShop(door);
+      return Place::TownSquare;
+    case Place::TrainingCentre:
+      TrainingCentre(door);
+      return Place::TownSquare;
     case Place::ExpertMode:
+      ExpertMode(door);
+      return Place::TownSquare;
+    case Place::Inn:
+      Inn(door);
+      return Place::TownSquare;
+    case Place::DailyNews:
+      DailyNews(door);
+      return Place::TownSquare;
+    case Place::ViewStats:
+      ViewStats(door);
+      return Place::TownSquare;
+    case Place::PlayerRankings:
+      PlayerRankings(door);
+      return Place::TownSquare;
+    case Place::ConjugalityList:
+      ConjugalityList(door);
+      return Place::TownSquare;
     case Place::PeopleOnline:
+      PeopleOnline(door);
+      return Place::TownSquare;
+    case Place::Forest:
+      return Forest(door);
+    case Place::GemEvent:
+      return GemEvent(door);
+    case Place::GoldSackEvent:
+      return GoldSackEvent(door);
+    case Place::OldManEvent:
+      return OldManEvent(door);
+    case Place::ThievesGuildEvent:
+      return ThievesGuildEvent(door);
+    case Place::OldHagEvent:
+      return OldHagEvent(door);
+    case Place::MessengerScene:
+      MessengerScene(door);
+      return Place::TownSquare;
+    case Place::ReturnToHost:
       break;
   }
-  // The places not built yet: until they are, their way leads straight back to the square.
-  return Place::TownSquare;
+  // The way home, which never comes back.
+  ReturnToHost(door);
 }
 
 }  // namespace

@@ -95,13 +95,18 @@ TEST_F(TownSquareTest, DrawsItsMenuRowByRow) {
 }
 
 TEST_F(TownSquareTest, TakesOnlyMenuKeysInEitherCase) {
-  // Z and Enter wait on; f and F each leave the square and come back to it (the forest is
-  // still to come); Q goes home.
-  const std::string bytes = Visit("Z\rfFQ");
-  ASSERT_EQ(PageCount(bytes), 5);
-  for (int page : {0, 1, 2}) EXPECT_TRUE(IsSquare(bytes, page)) << "page " << page;
+  // Z and Enter wait on; f and F each enter the forest, whose R comes back to the square; Q
+  // goes home.
+  const std::string bytes = Visit("Z\rfRFrQ");
+  ASSERT_EQ(PageCount(bytes), 7);
+  for (int page : {0, 2, 4}) EXPECT_TRUE(IsSquare(bytes, page)) << "page " << page;
+  for (int page : {1, 3}) {
+    Screen forest;
+    ShowPage(forest, bytes, page);
+    EXPECT_EQ(forest.Row(5), "You enter the dark forest, and feel that") << "page " << page;
+  }
   Screen farewell;
-  ShowPage(farewell, bytes, 3);
+  ShowPage(farewell, bytes, 5);
   EXPECT_EQ(farewell.Row(5), "Escorting you back to Other Places on Dreamland BBS");
 }
 

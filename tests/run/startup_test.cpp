@@ -16,19 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Lets the test keep the console that the run's own door owns and destroys.
-class ConsoleStandIn : public dozey::Console {
- public:
-  explicit ConsoleStandIn(FakeConsole& console) : console_(console) {}
-  void Write(std::string_view bytes) override { console_.Write(bytes); }
-  std::string ReadKey() override { return console_.ReadKey(); }
-  int InputFd() const override { return console_.InputFd(); }
-  void Restore() override { console_.Restore(); }
-
- private:
-  FakeConsole& console_;
-};
-
 // A host directory of its own and the machine's devices as fakes.
 class StartUp : public ::testing::Test {
  protected:

@@ -56,6 +56,19 @@ class FakeConsole : public dozey::Console {
   double next_at_ = 0;
 };
 
+// Lets a test keep a FakeConsole while the run's own door owns, and destroys, this stand-in.
+class ConsoleStandIn : public dozey::Console {
+ public:
+  explicit ConsoleStandIn(FakeConsole& console) : console_(console) {}
+  void Write(std::string_view bytes) override { console_.Write(bytes); }
+  std::string ReadKey() override { return console_.ReadKey(); }
+  int InputFd() const override { return console_.InputFd(); }
+  void Restore() override { console_.Restore(); }
+
+ private:
+  FakeConsole& console_;
+};
+
 // The caller's line: scripted received bytes, a carrier switch, the bytes sent.
 class FakeLink : public dozey::Link {
  public:

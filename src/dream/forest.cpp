@@ -1,0 +1,86 @@
+#include "dream/forest.h"
+
+#include "dream/coloured_text.h"
+#include "dream/fight.h"
+#include "dream/screen_frame.h"
+#include "dream/screen_kit.h"
+#include "run/door.h"
+
+namespace dozey {
+
+namespace {
+
+void ForestMenu(Door& door) {
+  const DreamSelf& self = door.self;
+  door.term.ClearScreen();
+  DrawTable(door, TableOrder::PositionFirst,
+            {{2, 1, 15, "Saga of the Grey Wyrm -"},
+             {2, 28, 2, "Forest"},
+             {3, 1, 1, "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-"},
+             {5, 1, 2, "You enter the dark forest, and feel that"},
+             {6, 1, 2, "evil lurks near..."}});
+  MenuLine(door, 8, 5, 'L', ")ook for something to kill");
+  MenuLine(door, 9, 5, 'H', ")ealers Hut");
+  MenuLine(door, 10, 5, 'R', ")eturn to Town");
+
+  // "of" keeps its column whatever the width of the hit points before it.
+  At(door, 12, 1);
+  Coloured(door, 2, "HITPOINTS: (");
+  Coloured(door, 10, BareNumber(self.HitPoints));
+  At(door, 12, 16);
+  Coloured(door, 2, "of");
+  Coloured(door, 10, Number(self.MaxHitPoints));
+  Coloured(door, 2, ")   FIGHTS: ");
+  Coloured(door, 10, Number(self.ForestFights));
+  Coloured(door, 2, "  Gold: ");
+  Coloured(door, 10, Number(self.Gold));
+  Coloured(door, 2, "  Gems: ");
+  Coloured(door, 10, Number(self.Gems));
+
+  DrawTable(door, TableOrder::PositionFirst,
+            {{15, 1, 2, "Your command, "}, {15, 15, 10, door.player.FirstName}});
+}
+
+Place TooTired(Door& door) {
+  ScreenHeader(door);
+  At(door, 5, 1);
+  door.term.PrintText("You're a little too tired......");
+  AnyKeyPause(door, 7);
+  return Place::TownSquare;
+}
+
+// One roll in thirteen for each event; the rest are the monsters of rows 1 to 8.
+Place LookForSomethingToKill(Door& door) {
+  if (door.self.ForestFights < 1) return TooTired(door);
+  const int roll = door.random.Draw(13);
+  switch (roll) {
+    case 9:
+      return Place::ThievesGuildEvent;
+    case 10:
+      return Place::GemEvent;
+    case 11:
+      return Place::OldManEvent;
+    case 12:
+      return Place::OldHagEvent;
+    case 13:
+      return Place::GoldSackEvent;
+    default:
+      return Fight(door, roll);
+  }
+}
+
+}  // namespace
+
+Place Forest(Door& door) {
+  ForestMenu(door);
+  switch (HotKey(door, "LlHhRr")) {
+    case 'L':
+      return LookForSomethingToKill(door);
+    case 'H':
+      return Place::HealerFromForest;
+    default:
+      return Place::TownSquare;
+  }
+}
+
+}  // namespace dozey
