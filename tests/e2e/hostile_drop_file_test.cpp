@@ -21,7 +21,7 @@ bool HasControlByte(const std::string& text) {
   return false;
 }
 
-TEST(HostileDropFile, EscapeSequencesInTheTextsReachNoScreenAndNoFile) {
+TEST(HostileDropFile, EscapeSequencesInTheTextsReachNoScreenNoNewsAndNoMail) {
   HostDir host;
   DropFile drop;
   drop.alias = std::string(kRetitle) + "`2Bob";
@@ -44,8 +44,28 @@ TEST(HostileDropFile, EscapeSequencesInTheTextsReachNoScreenAndNoFile) {
   door.ReadFor(200);
   door.Send("\r");
   ASSERT_TRUE(door.ReadUntil("Your command, [?1049hann", kScreenTimeoutMs)) << door.screen().Dump();
+
+  // All the gold into the bank, then all of it home to the player's own alias.
+  for (const char* command : {"D", "T"}) {
+    door.Send("Y");
+    ASSERT_TRUE(door.ReadUntil("Saga Of The Grey Wyrm - Bank", kScreenTimeoutMs));
+    ASSERT_TRUE(door.ReadUntil("Your command, [?1049hann", kScreenTimeoutMs));
+    door.Send(command);
+    ASSERT_TRUE(door.ReadUntil("AMOUNT:", kScreenTimeoutMs)) << door.screen().Dump();
+    door.Send("1\r");
+    if (std::string(command) == "T") {
+      ASSERT_TRUE(door.ReadUntil("And who would you like to send this to?", kScreenTimeoutMs));
+      door.Send("]2;pwnedbob\r");
+    }
+    ASSERT_TRUE(door.ReadUntil("Press a key, [?1049hann", kScreenTimeoutMs))
+        << door.screen().Dump();
+    door.Send(" ");
+    ASSERT_TRUE(door.ReadUntil("Your command, [?1049hann", kScreenTimeoutMs));
+  }
   door.Send("Q");
   ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_EQ(host.Read("MAIL1.DAT"),
+            "[?1049hann Lee has transfered 500 gold to your account.\r\n`b500\r\n");
 
   EXPECT_EQ(door.output().find(kRetitle), std::string::npos);
   EXPECT_EQ(door.output().find(kOtherScreen), std::string::npos);
