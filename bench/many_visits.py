@@ -91,7 +91,7 @@ class Node:
         except OSError:
             data = b""
         if not data:
-            self.finished = True
+            self.finish()
             return
         now = time.monotonic()
         before = len(self.stream)
@@ -116,8 +116,14 @@ class Node:
             try:
                 os.write(self.fd, keys)
             except OSError:
-                self.finished = True
+                self.finish()
                 return
+
+    def finish(self):
+        # Reaped at once, as a board does: a dead node must not linger as a zombie that other
+        # nodes would take for a live one.
+        self.finished = True
+        self.process.wait()
 
 
 def check(host, nodes, killed):
@@ -152,9 +158,10 @@ def check(host, nodes, killed):
             problems.append("node %d's stamp is %d" % (node.index, stamp))
         if seen.get(entry, 0) != 1:
             problems.append("node %d's entry is there %d times" % (node.index, seen.get(entry, 0)))
-    # A lock file, or a lock's temporary left behind, whatever its case.
+    # A lock file, or a temporary left behind, whatever its case. The killed node's temporary
+    # is cleaned by the next node that makes one.
     leftovers = [name for name in os.listdir(host)
-                 if any(mark in name.upper() for mark in (".DTX", ".TXX", ".DAX"))]
+                 if any(mark in name.upper() for mark in (".DTX", ".TXX", ".DAX", "DOZEYTMP"))]
     if leftovers:
         problems.append("files left behind: %s" % leftovers)
     return problems

@@ -36,9 +36,12 @@ constexpr FamilyRow kBabySister = {12, "Your baby sister            2         ",
 
 // Thousands set off by a comma, as the family's are.
 std::string ExperienceText(std::int16_t experience) {
-  std::string text = BareNumber(experience);
-  if (experience > 999) text.insert(text.size() - 3, ",");
-  return text;
+  const std::string text = BareNumber(experience);
+  if (experience <= 999) return text;
+  std::string grouped = text.substr(0, text.size() - 3);
+  grouped.push_back(',');
+  grouped.append(text, text.size() - 3);
+  return grouped;
 }
 
 std::string PaddedRight(std::string text, std::size_t width) {

@@ -19,8 +19,9 @@ constexpr int kMessageColumn = 50;
 
 // An empty lock file is no lock; when the name is free another node may still win the race
 // to create it, which counts as a failed test.
-bool TryTake(const std::string& lock_path) {
-  return !FileExists(lock_path) && CreateExclusive(lock_path, kLockContent);
+std::optional<FileIdentity> TryTake(const std::string& lock_path) {
+  if (FileExists(lock_path)) return std::nullopt;
+  return CreateExclusive(lock_path, kLockContent);
 }
 
 void ShowAt(Terminal& term, std::string_view text) {
@@ -28,13 +29,16 @@ void ShowAt(Terminal& term, std::string_view text) {
   term.PrintText(text);
 }
 
+}  // namespace
+
 // Waits for the other node to let go; a lock never given back is stale and taken over.
-void WaitForLock(Terminal& term, const std::string& lock_path) {
+void FileLock::WaitForLock(Terminal& term) {
   term.SetColor(4, 0);
   ShowAt(term, "Waiting for file access... ");
   for (int test = 0; test < kTests; ++test) {
     term.Delay(kTicksBetweenTests);
-    if (TryTake(lock_path)) {
+    held_.ours = TryTake(held_.lock_path);
+    if (held_.ours) {
       ShowAt(term, std::string(26, ' '));
       return;
     }
@@ -45,10 +49,8 @@ void WaitForLock(Terminal& term, const std::string& lock_path) {
   term.Delay(kDenialTicks);
   ShowAt(term, std::string(30, ' '));
   // Renamed over the old lock in one step, so no other node ever sees it empty (free).
-  ReplaceFile(lock_path, kLockContent);
+  held_.ours = ReplaceFile(held_.lock_path, kLockContent);
 }
-
-}  // namespace
 
 std::string LockName(const std::string& guarded_path) {
   if (guarded_path.empty()) throw FileError("a lock needs the name of the file it guards");
@@ -59,29 +61,31 @@ std::string LockName(const std::string& guarded_path) {
 }
 
 FileLock::FileLock(Terminal& term, std::string guarded_path)
-    : lock_path_(LockName(guarded_path)) {
+    : held_{LockName(guarded_path), std::nullopt} {
   // What the caller was shown so far leaves before this node may sit waiting on the lock.
   term.Flush();
-  if (!TryTake(lock_path_)) WaitForLock(term, lock_path_);
-  ours_ = IdentifyFile(lock_path_);
-  held_ = true;
+  held_.ours = TryTake(held_.lock_path);
+  if (!held_.ours) WaitForLock(term);
 }
 
-FileLock::~FileLock() {
+void FileLock::Unlock() { held_.GiveBack(); }
+
+void FileLock::Held::GiveBack() {
+  if (!ours) return;
+  const FileIdentity mine = *ours;
+  ours.reset();
+  // When another node took the lock over as stale, the lock file there now (if any) is that
+  // node's: removing it would let a third node in beside it.
+  if (IdentifyFile(lock_path) == mine) RemoveFile(lock_path);
+}
+
+FileLock::Held::~Held() {
   try {
-    Unlock();
+    GiveBack();
   } catch (const FileError&) {
     // Nothing may leave a destructor; a lock that cannot be removed is taken over as stale
     // by the next node that wants the file.
   }
-}
-
-void FileLock::Unlock() {
-  if (!held_) return;
-  held_ = false;
-  // When another node took the lock over as stale, the lock file there now (if any) is that
-  // node's: removing it would let a third node in beside it.
-  if (ours_ && IdentifyFile(lock_path_) == ours_) RemoveFile(lock_path_);
 }
 
 }  // namespace dozey

@@ -20,4 +20,12 @@ void AppendKillEntry(Door& door, std::string_view monster_name) {
               std::string(kNewsSeparator)});
 }
 
+void AppendInstallationEntries(Terminal& term, const std::string& program_dir) {
+  AppendNews(term, program_dir, NewsFile::News,
+             {"  `0W`2ow!", "  `9D`~o`!z`@e`#y  `$D`9o`~z`!e`@y  `#D`$o`9z`~e`!y`@!",
+              std::string(kNewsSeparator)});
+  AppendNews(term, program_dir, NewsFile::Bar,
+             {"  `%Milo Quill:", "  `0What in the name of the good Dozey's going on?"});
+}
+
 }  // namespace dozey

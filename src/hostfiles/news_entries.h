@@ -23,4 +23,7 @@ void AppendNews(Terminal& term, const std::string& program_dir, NewsFile file,
 // The kill entry: the dream character's death in the forest, by the monster of that name.
 void AppendKillEntry(Door& door, std::string_view monster_name);
 
+// The module's arrival, once, at installation: its news entry, then the bar's two lines.
+void AppendInstallationEntries(Terminal& term, const std::string& program_dir);
+
 }  // namespace dozey

@@ -2,69 +2,41 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <vector>
+#include <optional>
 
-#include "platform/descriptor.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
-#include "platform/write_all.h"
+#include "platform/temporary_file.h"
 
 namespace dozey {
 
 namespace {
 
-// A new file with a unique name beside `path`, written in full and closed; its name is
-// removed again when this goes, whatever happened in between.
-class FileBeside {
- public:
-  FileBeside(const std::string& path, std::string_view bytes, mode_t mode) {
-    std::vector<char> name(path.begin(), path.end());
-    for (char c : std::string_view(".XXXXXX")) name.push_back(c);
-    name.push_back('\0');
-    Descriptor file(mkstemp(name.data()), false);
-    if (!file.valid()) ThrowFileError("cannot make a temporary file beside", path);
-    name_ = name.data();
-    if (fchmod(file.fd(), mode) != 0) ThrowFileError("cannot set the mode of", name_);
-    WriteAll(file, bytes, name_);
-    if (fsync(file.fd()) != 0) ThrowFileError("cannot flush", name_);
-    if (close(file.Release()) != 0) ThrowFileError("cannot finish writing", name_);
-  }
-  ~FileBeside() {
-    if (!name_.empty()) unlink(name_.c_str());
-  }
-  FileBeside(const FileBeside&) = delete;
-  FileBeside& operator=(const FileBeside&) = delete;
-
-  const std::string& name() const { return name_; }
-  void Renamed() { name_.clear(); }
-
- private:
-  std::string name_;
-};
-
-mode_t ModeToKeep(const std::string& path) {
+// A file that is replaced keeps its mode and owner; a new one gets what the umask leaves.
+std::optional<struct stat> StatusToKeep(const std::string& path) {
   struct stat status {};
-  if (stat(path.c_str(), &status) == 0) return status.st_mode & 07777;
-  return 0644;
+  if (stat(path.c_str(), &status) == 0) return status;
+  return std::nullopt;
 }
 
 }  // namespace
 
-void ReplaceFile(const std::string& path, std::string_view bytes) {
-  FileBeside replacement(path, bytes, ModeToKeep(path));
+FileIdentity ReplaceFile(const std::string& path, std::string_view bytes) {
+  const std::optional<struct stat> old = StatusToKeep(path);
+  TemporaryFile replacement(path, bytes, old ? &*old : nullptr);
   if (rename(replacement.name().c_str(), path.c_str()) != 0) ThrowFileError("cannot replace", path);
   replacement.Renamed();
+  return replacement.identity();
 }
 
-bool CreateExclusive(const std::string& path, std::string_view bytes) {
-  const FileBeside made(path, bytes, 0644);
-  if (link(made.name().c_str(), path.c_str()) == 0) return true;
+std::optional<FileIdentity> CreateExclusive(const std::string& path, std::string_view bytes) {
+  const TemporaryFile made(path, bytes);
+  if (link(made.name().c_str(), path.c_str()) == 0) return made.identity();
   const int error = errno;
   // A network share may report a failure for a link it did make: the count tells the truth.
   struct stat status {};
-  if (stat(made.name().c_str(), &status) == 0 && status.st_nlink == 2) return true;
-  if (error == EEXIST) return false;
+  if (stat(made.name().c_str(), &status) == 0 && status.st_nlink == 2) return made.identity();
+  if (error == EEXIST) return std::nullopt;
   ThrowFileError("cannot create", path, error);
 }
 

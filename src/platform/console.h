@@ -23,4 +23,9 @@ std::unique_ptr<Console> MakeNullConsole();
 // The terminal on standard input and output in raw mode, or a null console when there is none.
 std::unique_ptr<Console> MakeLocalConsole();
 
+// The console of INSTALL and UNINSTALL. At a terminal it is the local console; run from a
+// script (standard input or output no terminal) keys come from standard input whatever it
+// is, the end of a pipe being the end of the keys, and the text goes out as plain lines.
+std::unique_ptr<Console> MakeSetUpConsole();
+
 }  // namespace dozey

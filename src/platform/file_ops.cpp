@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/descriptor.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
+#include "platform/plain_file.h"
 #include "platform/write_all.h"
 
 namespace dozey {
@@ -27,7 +29,7 @@ FileState StatFile(const std::string& path) {
   if (path.empty()) throw FileError("no file name given");
   // One open answers in a single step, so a file that another node removes meanwhile is
   // simply missing; opening to read also proves that it can be read.
-  const Descriptor file(open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC), false);
+  const Descriptor file = OpenPlainFile(path, O_RDONLY);
   if (!file.valid()) {
     if (errno != ENOENT) ThrowFileError("cannot open", path);
     struct stat parent {};
@@ -38,8 +40,6 @@ FileState StatFile(const std::string& path) {
   }
   struct stat status {};
   if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", path);
-  if (S_ISDIR(status.st_mode)) ThrowFileError("cannot use", path, EISDIR);
-  if (!S_ISREG(status.st_mode)) throw FileError("cannot use " + path + ": not a plain file");
   return status.st_size > 0 ? FileState::HasData : FileState::Empty;
 }
 
@@ -54,11 +54,55 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
                       static_cast<unsigned long long>(info.st_ino)};
 }
 
+AppendFile::AppendFile(const std::string& path) : path_(path) {
+  // Opened first as it is, so that a file made here is known to be new.
+  for (;;) {
+    Descriptor file = OpenPlainFile(path, O_WRONLY | O_APPEND);
+    if (!file.valid() && errno == ENOENT) {
+      file = OpenPlainFile(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
+      if (!file.valid() && errno == EEXIST) continue;
+      created_ = file.valid();
+    }
+    if (!file.valid()) ThrowFileError("cannot open for appending", path);
+    struct stat status {};
+    if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", path);
+    length_ = static_cast<unsigned long long>(status.st_size);
+    file_ = std::move(file);
+    return;
+  }
+}
+
+AppendFile::~AppendFile() = default;
+
+unsigned long long AppendFile::Length() const { return length_; }
+
+void AppendFile::Append(std::string_view bytes) {
+  WriteAll(file_, bytes, path_);
+}
+
+void AppendFile::FlushToDisk() {
+  if (fsync(file_.fd()) != 0) ThrowFileError("cannot flush", path_);
+  if (!created_) return;
+  const Descriptor dir(open(ParentDirectory(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+                       false);
+  if (!dir.valid() || fsync(dir.fd()) != 0) ThrowFileError("cannot flush the directory of", path_);
+}
+
+void AppendFile::Close() {
+  if (close(file_.Release()) != 0) ThrowFileError("cannot finish writing", path_);
+}
+
+bool AppendFile::CutBackTo(unsigned long long length) noexcept {
+  const auto size = static_cast<off_t>(length);
+  // Once closed, the name still leads to it: the file's lock keeps other writers away.
+  if (file_.valid()) return ftruncate(file_.fd(), size) == 0;
+  return truncate(path_.c_str(), size) == 0;
+}
+
 void AppendToFile(const std::string& path, std::string_view bytes) {
-  Descriptor file(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644), false);
-  if (!file.valid()) ThrowFileError("cannot open for appending", path);
-  WriteAll(file, bytes, path);
-  if (close(file.Release()) != 0) ThrowFileError("cannot finish writing", path);
+  AppendFile file(path);
+  file.Append(bytes);
+  file.Close();
 }
 
 std::string ReadWholeFile(const std::string& path) {
@@ -66,7 +110,7 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 std::string ReadFileStart(const std::string& path, std::size_t limit) {
-  const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC), false);
+  const Descriptor file = OpenPlainFile(path, O_RDONLY);
   if (!file.valid()) ThrowFileError("cannot open", path);
   std::string content;
   char chunk[8192];

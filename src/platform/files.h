@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor.h"
+
 namespace dozey {
 
 // Any failing file operation; the run's error trap ends the visit on it.
@@ -33,14 +35,42 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 std::optional<FileIdentity> IdentifyFile(const std::string& path);  // nothing when missing
+
+// A file opened to be appended to, made empty when missing. Like every file the program
+// opens, it is opened without blocking and must be a plain file (not a FIFO, a directory or
+// a device); new files get mode 0666 less the umask.
+class AppendFile {
+ public:
+  explicit AppendFile(const std::string& path);
+  ~AppendFile();
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+
+  unsigned long long Length() const;  // at the moment of opening
+  void Append(std::string_view bytes);
+  // Data first, and for a file this opening made, its name in the directory too.
+  void FlushToDisk();
+  void Close();
+  // Back to an earlier length, after a failed append; false when even that fails.
+  bool CutBackTo(unsigned long long length) noexcept;
+
+ private:
+  std::string path_;
+  Descriptor file_;
+  bool created_ = false;
+  unsigned long long length_ = 0;
+};
+
 void AppendToFile(const std::string& path, std::string_view bytes);
 std::string ReadWholeFile(const std::string& path);
 // At most the first `limit` bytes; the rest of the file is never read.
 std::string ReadFileStart(const std::string& path, std::size_t limit);
 // Writes a temporary file beside `path` and renames it over, so no reader sees half a file.
-void ReplaceFile(const std::string& path, std::string_view bytes);
-// Makes `path` with its content in one step; false when it already exists.
-bool CreateExclusive(const std::string& path, std::string_view bytes);
+// Returns the identity of the file now under the name.
+FileIdentity ReplaceFile(const std::string& path, std::string_view bytes);
+// Makes `path` with its content in one step; the identity of the file made, nothing when the
+// name was taken already.
+std::optional<FileIdentity> CreateExclusive(const std::string& path, std::string_view bytes);
 
 // Fixed-length records of 4-byte little-endian values; record 1 is at offset 0.
 // The file is created empty when missing; a record past the end reads as 0.

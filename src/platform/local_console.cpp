@@ -3,6 +3,7 @@
 
 #include "platform/console.h"
 #include "platform/locale_charset.h"
+#include "platform/plain_console.h"
 #include "platform/tty_console.h"
 
 namespace dozey {
@@ -13,6 +14,14 @@ std::unique_ptr<Console> MakeLocalConsole() {
   if (!screen.valid()) return MakeNullConsole();
   Descriptor keys = isatty(STDIN_FILENO) ? OwnDescriptor(STDIN_FILENO, O_RDONLY) : Descriptor();
   return std::make_unique<TtyConsole>(std::move(keys), std::move(screen), LocaleIsUtf8());
+}
+
+std::unique_ptr<Console> MakeSetUpConsole() {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return MakeLocalConsole();
+  // A script's run. A terminal is changed only when the keys come from it, so while the
+  // answers are piped in Ctrl-C still stops the run.
+  return std::make_unique<PlainConsole>(OwnDescriptor(STDIN_FILENO, O_RDONLY),
+                                        OwnDescriptor(STDOUT_FILENO, O_WRONLY), LocaleIsUtf8());
 }
 
 }  // namespace dozey

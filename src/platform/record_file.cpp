@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include "platform/descriptor.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
+#include "platform/plain_file.h"
 
 namespace dozey {
 
@@ -23,10 +25,8 @@ off_t RecordOffset(const std::string& path, long record) {
 
 // Opens the file for reading, making it empty first when it is missing.
 Descriptor OpenForReading(const std::string& path) {
-  Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC), false);
-  if (!file.valid() && errno == ENOENT) {
-    file = Descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644), false);
-  }
+  Descriptor file = OpenPlainFile(path, O_RDONLY);
+  if (!file.valid() && errno == ENOENT) file = OpenPlainFile(path, O_RDWR | O_CREAT);
   if (!file.valid()) ThrowFileError("cannot open", path);
   return file;
 }
@@ -57,13 +57,22 @@ void WriteRecord32(const std::string& path, long record, std::int32_t value) {
   const unsigned char bytes[kRecordSize] = {
       static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
       static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-  Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644), false);
+  Descriptor file = OpenPlainFile(path, O_WRONLY | O_CREAT);
   if (!file.valid()) ThrowFileError("cannot open", path);
+  struct stat before {};
+  if (fstat(file.fd(), &before) != 0) ThrowFileError("cannot look at", path);
   std::size_t put = 0;
   while (put < sizeof bytes) {
     const ssize_t n = pwrite(file.fd(), bytes + put, sizeof bytes - put, offset + put);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ThrowFileError("cannot write", path, n < 0 ? errno : EIO);
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      // A disk that filled half-way through a new record leaves no torn record behind.
+      if (before.st_size < offset + kRecordSize && ftruncate(file.fd(), before.st_size) != 0) {
+        ThrowFileError("cannot cut back", path);
+      }
+      ThrowFileError("cannot write", path, error);
+    }
     put += static_cast<std::size_t>(n);
   }
   if (close(file.Release()) != 0) ThrowFileError("cannot finish writing", path);

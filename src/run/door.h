@@ -24,6 +24,10 @@ struct Devices {
   std::function<std::unique_ptr<Console>()> open_console;
   std::string program_dir;  // ending in '/'
   Settings settings;
+  // For INSTALL and UNINSTALL: their console (by default one that drops the questions, so
+  // every answer is No), and the program's own file in program_dir.
+  std::function<std::unique_ptr<Console>()> open_set_up_console = MakeNullConsole;
+  std::string executable_name = {};
 };
 
 // The one run context every place is handed.

@@ -21,8 +21,10 @@ void ReturnToHost(Door& door) {
   // Taken before the credits, so a date the stamp cannot hold stops the run before a credit
   // is written that the next visit of the same day would write again.
   const std::int32_t today = DayNumberOfDateText(door.clock.DateText());
+  // Each step's lines are on the disk before the next step, and all of them before the
+  // stamp: a power cut must never leave a stamp whose credits are lost.
   for (const auto& step : CreditSteps(door.self, door.player.FullName)) {
-    AppendLinesLocked(term, door.player.MailFile, step);
+    AppendLinesLocked(term, door.player.MailFile, step, Durability::OnDisk);
   }
   WriteDayStamp(door, today);
   term.ClearScreen();

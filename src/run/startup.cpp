@@ -6,6 +6,9 @@
 #include <limits>
 
 #include "dream/screen_frame.h"
+#include "hostfiles/install.h"
+#include "hostfiles/sysop_answers.h"
+#include "hostfiles/uninstall.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "run/daily_gate.h"
@@ -81,6 +84,15 @@ void Visit(Door& door, const std::string& drop_file_path) {
   ReturnToHost(door);
 }
 
+// INSTALL and UNINSTALL: the sysop's console only, before any line is opened.
+void SetUp(Door& door, void (*routine)(Door&, SysopAnswers&)) {
+  std::unique_ptr<Console> console = door.devices.open_set_up_console();
+  // The terminal owns the console from here on; the answers read its keys.
+  SysopAnswers answers(door.term, door.clock, *console);
+  door.term.AttachConsole(std::move(console));
+  routine(door, answers);
+}
+
 void Run(Door& door, const std::string& command_tail) {
   const std::string tail = UpperCase(command_tail);
   door.term.WriteLocal("\x1b[2J");
@@ -93,9 +105,12 @@ void Run(Door& door, const std::string& command_tail) {
     ShowUsageText(door.term);
     return;
   }
-  if (tail.find("UNINSTALL") != std::string::npos || tail.find("INSTALL") != std::string::npos) {
-    door.term.AttachConsole(door.devices.open_console());
-    ShowSetUpUnavailable(door.term);
+  if (tail.find("UNINSTALL") != std::string::npos) {
+    SetUp(door, UninstallModule);
+    return;
+  }
+  if (tail.find("INSTALL") != std::string::npos) {
+    SetUp(door, InstallModule);
     return;
   }
   // A command tail that names no node is no visit: the run ends as if nothing had happened.
@@ -147,8 +162,8 @@ int RunOnThisMachine(int argc, char** argv) {
     const std::string program_dir = ProgramDirectory();
     const Settings settings = ReadSettings(program_dir);
     auto links = MakeLinkOpener(settings);
-    Devices devices{*clock, *links, *random, [] { return MakeLocalConsole(); }, program_dir,
-                    settings};
+    Devices devices{*clock,      *links,   *random,          MakeLocalConsole,
+                    program_dir, settings, MakeSetUpConsole, ExecutableName()};
     return RunDozey(tail, devices);
   } catch (const std::exception& error) {
     // Before the run began: the program's own directory or DOZEY.CFG could not be read.

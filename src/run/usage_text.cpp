@@ -17,10 +17,4 @@ void ShowUsageText(Terminal& term) {
   term.WriteLocalLine("If you _really_ want to remove DOZEY, type DOZEY UNINSTALL <ENTER>");
 }
 
-void ShowSetUpUnavailable(Terminal& term) {
-  term.Locate(5, 1);
-  term.WriteLocalLine("DOZEY INSTALL and DOZEY UNINSTALL are not part of this version yet.");
-  term.WriteLocalLine("Nothing has been changed.");
-}
-
 }  // namespace dozey

@@ -6,6 +6,5 @@ class Terminal;
 
 // What a sysop who starts the program by hand sees on the local screen.
 void ShowUsageText(Terminal& term);
-void ShowSetUpUnavailable(Terminal& term);
 
 }  // namespace dozey

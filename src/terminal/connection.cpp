@@ -125,11 +125,16 @@ void Terminal::Flush() {
   FlushRemote();
 }
 
+bool Terminal::CallerGoneAtTheEnd() {
+  return holding_on_ && !LocalMode && link_->CarrierLost();
+}
+
 void Terminal::FlushRemote() {
   std::size_t done = 0;
   int refused = 0;
   while (done < remote_out_.size()) {
     CheckCarrier();
+    if (CallerGoneAtTheEnd()) break;
     const std::size_t sent = link_->Send(std::string_view(remote_out_).substr(done));
     if (sent > 0) {
       done += sent;

@@ -86,6 +86,10 @@ class Terminal {
  private:
   void Emit(std::string_view segment);
   void FlushRemote();
+  // Once the return to the host holds on to the end, what is meant for a caller who has hung
+  // up is dropped (the sysop's screen still gets it) rather than refused until it counts as
+  // a serial fault.
+  bool CallerGoneAtTheEnd();
   void WaitForInput(double deadline);
   std::string LineInput(std::string_view echo, std::string_view prompt, int length,
                         std::string_view allowed, bool watch_time);

@@ -73,6 +73,30 @@ TEST_F(LocalVisit, EnterTheRealmThenQuitFromTheTownSquare) {
   ExpectStampedAndNothingElse();
 }
 
+TEST_F(LocalVisit, AnAnnouncementFromTheTownSquareReachesTheNews) {
+  PtySession door(host.Door({"LOCAL"}));
+  ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
+  door.Send("E");
+  ASSERT_TRUE(door.ReadUntil(kSquarePrompt, kScreenTimeoutMs)) << door.screen().Dump();
+  door.Send("M");
+  ASSERT_TRUE(door.ReadUntil("Make announcement (Y/N)?", kScreenTimeoutMs))
+      << door.screen().Dump();
+  door.Send("Y");
+  ASSERT_TRUE(door.ReadUntil("Enter message now..blank line quits!", kScreenTimeoutMs));
+  door.Send("Hear `0ye, all!\r");
+  door.Send("The dream is real.\r");
+  door.Send("\r");
+  ASSERT_TRUE(door.ReadUntil(kSquarePrompt, kScreenTimeoutMs)) << door.screen().Dump();
+  EXPECT_EQ(host.Read("LOGNOW.TXT"),
+            "Ann announces...\r\n  Hear `0ye, all!\r\n  The dream is real.\r\n"
+            "`.                                `2-`0=`2-`0=`2-`0=`2-\r\n");
+
+  door.Send("Q");
+  ExpectFarewellAndExit(door);
+  EXPECT_EQ(host.DayStamp(2), TodayNumber());
+  EXPECT_TRUE(host.LockFiles().empty());
+}
+
 TEST_F(LocalVisit, SecondVisitOnTheSameDayIsRefusedAndStampedAgain) {
   {
     PtySession first(host.Door({"LOCAL"}));

@@ -11,6 +11,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -128,6 +129,84 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return Name(std::get<0>(info.param)) + Name(std::get<1>(info.param));
     });
+
+// The caller hangs up while the return to the host waits for the day stamp's lock, which
+// another node holds: the stamp is still written, and the silent line is no serial fault.
+class HangUpWhileTheStampWaits : public SerialLine, public testing::WithParamInterface<bool> {};
+
+TEST_P(HangUpWhileTheStampWaits, StampIsWrittenAndNoSerialErrorIsLogged) {
+  const bool let_go = GetParam();
+  WriteDropFile("38400");
+  PtySession door(host.Door({"1"}));
+  ASSERT_TRUE(line.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << line.received();
+  LockHolder other_node(host.File("DOZEY.DTE"));
+  line.Send("G");
+  ASSERT_TRUE(line.ReadUntil("Waiting for file access... ", kScreenTimeoutMs)) << line.received();
+  line.HangUp();
+  if (let_go) {
+    door.ReadFor(2000);
+    other_node.Release();
+  }
+  // Thirty tests of about a second and two denial lines of about three before a take-over.
+  ExpectCleanExit(door.WaitForExit(let_go ? kExitTimeoutMs : 60000));
+
+  EXPECT_EQ(host.DayStamp(2), TodayNumber());
+  EXPECT_TRUE(host.LockFiles().empty());
+  EXPECT_FALSE(host.Exists("DEBUG.MUL"));
+  EXPECT_EQ(door.output().find("Error Writing Character to Com Port."), std::string::npos);
+  if (!let_go) {
+    EXPECT_NE(door.output().find("Locking regardless...carry on "), std::string::npos)
+        << "the sysop still sees the take-over";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, HangUpWhileTheStampWaits, testing::Bool(),
+                         [](const auto& info) {
+                           return std::string(info.param ? "OtherNodeLetsGo" : "LockTakenOver");
+                         });
+
+// The same while a credit step waits for the mail file's lock.
+struct CreditCase {
+  const char* name;
+  const char* keys;  // typed ahead at the town square
+  const char* mail;  // the credit lines
+};
+
+void PrintTo(const CreditCase& c, std::ostream* out) { *out << c.name; }
+
+class HangUpWhileACreditWaits : public SerialLine,
+                                public testing::WithParamInterface<CreditCase> {};
+
+TEST_P(HangUpWhileACreditWaits, CreditsAndStampsAllTheSame) {
+  WriteDropFile("38400");
+  LockHolder other_node(host.File("MAIL1.DAT"));
+  PtySession door(host.Door({"1"}));
+  ASSERT_TRUE(line.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << line.received();
+  line.Send("E");
+  ASSERT_TRUE(line.ReadUntil("Your command, ", kScreenTimeoutMs)) << line.received();
+  line.Send(GetParam().keys);
+  ASSERT_TRUE(line.ReadUntil("Waiting for file access... ", kScreenTimeoutMs)) << line.received();
+  line.HangUp();
+  door.ReadFor(2000);
+  other_node.Release();
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+
+  EXPECT_EQ(host.Read("MAIL1.DAT"), GetParam().mail);
+  EXPECT_EQ(host.DayStamp(2), TodayNumber());
+  EXPECT_TRUE(host.LockFiles().empty());
+  EXPECT_FALSE(host.Exists("DEBUG.MUL"));
+  EXPECT_EQ(door.output().find("Error Writing Character to Com Port."), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, HangUpWhileACreditWaits,
+    testing::Values(
+        // All 500 gold into the bank and on to the player's own alias, then home.
+        CreditCase{"GoldStep", "YD1\rxYT1\rgrey knight\rxQ",
+                   "Ann Lee has transfered 500 gold to your account.\r\n`b500\r\n"},
+        // A room at the inn: one hit point above the starting 20.
+        CreditCase{"HitPointStep", "igy\r", "`;1\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 std::string TodayText() {
   const std::time_t now = std::time(nullptr);

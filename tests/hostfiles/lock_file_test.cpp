@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "hostfiles/lock_test_terminal.h"
@@ -147,3 +148,48 @@ TEST_F(FileLockTest, CallerLostWhileWaitingLeavesTheOtherNodesLock) {
 }
 
 }  // namespace
+
+// The moment a waiting node finds the lock free and takes it: the next carrier check comes
+// while the waiting message is being covered.
+class LockJustTakenTest : public FileLockTest {
+ protected:
+  LockJustTakenTest() {
+    t.term.OpenConnection(2400, "1", "INTERNAL");
+    WriteBytes(LockPath(), "other node\r\n");
+    t.clock.after_wait = [this] {
+      if (t.fake.waited > 4 * TickSeconds(18) + 0.1 && Contents(LockPath()) == "other node\r\n") {
+        dozey::RemoveFile(LockPath());
+      }
+    };
+  }
+  // Runs `act` once, at the first carrier check after this node's lock file is there.
+  void WhenTaken(std::function<void()> act) {
+    t.links.link.before_carrier_check = [this, act] {
+      if (!done_ && Contents(LockPath()) == kLock) {
+        done_ = true;
+        act();
+      }
+    };
+  }
+
+ private:
+  bool done_ = false;
+};
+
+TEST_F(LockJustTakenTest, AHangUpWhileTheMessageIsCoveredGivesTheLockBack) {
+  WhenTaken([this] { t.links.link.carrier = false; });
+  EXPECT_THROW(dozey::FileLock(t.term, Guarded()), dozey::DoorExit);
+  EXPECT_FALSE(Exists(LockPath())) << "the next node would wait for a lock nobody holds";
+}
+
+TEST_F(LockJustTakenTest, ALockPutInPlaceByAnotherNodeRightAfterIsNeverTakenForOurs) {
+  // Another node's take-over renames its own lock file over ours just after we made it.
+  const std::string theirs = LockPath() + ".theirs";
+  WhenTaken([&] {
+    WriteBytes(theirs, "their lock\r\n");
+    ASSERT_EQ(std::rename(theirs.c_str(), LockPath().c_str()), 0);
+  });
+  dozey::FileLock lock(t.term, Guarded());
+  lock.Unlock();
+  EXPECT_EQ(Contents(LockPath()), "their lock\r\n") << "their lock is theirs to give back";
+}

@@ -5,19 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <exception>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "hostfiles/lock_file.h"
 #include "hostfiles/lock_test_terminal.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -31,39 +27,6 @@ struct Node {
   dozey::Terminal term{*clock, links};
   Node() { term.LocalMode = true; }
 };
-
-// Runs `work` in a child process that exits 0 when the work ends without an exception. The
-// child never outlives a minute, whatever happens to the test.
-pid_t Spawn(const std::function<void()>& work) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  alarm(60);
-  int status = 0;
-  try {
-    work();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "child %d: %s\n", static_cast<int>(getpid()), e.what());
-    status = 1;
-  } catch (...) {
-    status = 1;
-  }
-  _exit(status);
-}
-
-// The child's wait status, or -1 when it had to be killed after `seconds`.
-int WaitFor(pid_t pid, double seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return status;
-}
 
 std::string LineText(int node, int line) {
   return "node " + std::to_string(node) + " line " + std::to_string(line) +

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <filesystem>
 
 #include "hostfiles/announcement.h"
 #include "platform/files.h"
+#include "support/child_process.h"
 #include "support/test_door.h"
 
 namespace {
@@ -34,6 +37,14 @@ TEST_F(NewsEntriesTest, KillEntryStartsWithTwoBlanksAndEndsWithTheSeparator) {
   EXPECT_EQ(News(), "  Ann `0W`2as `0K`2illed `0B`2y Mosquito with a bent stinger!\r\n" +
                         kSeparator + "\r\n");
   EXPECT_EQ(kSeparator.size(), 55u);
+}
+
+TEST_F(NewsEntriesTest, AnEntryTheDiskRefusesLeavesNoPartOfIt) {
+  dozey::AppendToFile(t.Path("LOGNOW.TXT"), "yesterday's news\r\n");
+  const int status = RunUnderSizeLimit(40, [&] { dozey::AppendKillEntry(t.door, "Mosquito"); });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a file error: " << status;
+  EXPECT_EQ(News(), "yesterday's news\r\n");
+  EXPECT_FALSE(std::filesystem::exists(t.Path("LOGNOW.TXX")));
 }
 
 TEST_F(NewsEntriesTest, AnnouncementsWriteWhatWasTypedUpToTheBlankLine) {

@@ -16,16 +16,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A visit that gains gold for the host and makes an announcement, typed ahead on the line.
+// A visit that gains experience and gold for the host and makes an announcement, typed ahead
+// on the line. Every draw is one half, so the forest's first look meets a monster that falls
+// within seven attacks; keys left over wait at prompts that do not take them.
 constexpr std::string_view kVisitKeys =
     "E"
-    "YD1\rx"              // all 500 gold into the bank
+    "FLAAAAAAAxR"          // a fight to the kill, and back to town
+    "YD1\rx"              // all the gold in hand into the bank
     "YT1\rgrey knight\rx"  // and all of it to the player's own alias
     "MYHello all\r\r"      // an announcement
     "Q";
 
 constexpr std::string_view kFarewell = "Escorting you back to Other Places on Sweep Board";
-const std::string kMail = "Ann Lee has transfered 500 gold to your account.\r\n`b500\r\n";
+const std::string kTransfer = "Ann Lee has transfered 1001 gold to your account.\r\n`b1001\r\n";
 const std::string kNews = "Ann announces...\r\n  Hello all\r\n"
                           "`.                                `2-`0=`2-`0=`2-`0=`2-\r\n";
 
@@ -88,7 +91,8 @@ Outcome Visit(long cut) {
 
 TEST(HangUpSweep, TheHostGetsAllOfTheDreamOrNoneOfIt) {
   const Outcome whole = Visit(-1);
-  ASSERT_EQ(whole.mail, kMail);
+  ASSERT_EQ(whole.mail.substr(0, kTransfer.size()), kTransfer);
+  ASSERT_NE(whole.mail.find("`E"), std::string::npos) << whole.mail;
   ASSERT_EQ(whole.news, kNews);
   const std::size_t farewell = whole.sent.find(kFarewell);
   ASSERT_NE(farewell, std::string::npos);
@@ -109,7 +113,7 @@ TEST(HangUpSweep, TheHostGetsAllOfTheDreamOrNoneOfIt) {
       EXPECT_EQ(o.mail, "");
       EXPECT_NE(o.stamp, whole.stamp);
     } else {
-      EXPECT_EQ(o.mail, kMail);
+      EXPECT_EQ(o.mail, whole.mail);
       EXPECT_EQ(o.stamp, whole.stamp);
     }
     // The announcement is written whole when it is written at all.

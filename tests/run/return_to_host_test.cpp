@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "dream/dream_test_kit.h"
 #include "platform/files.h"
 #include "run/dream_self.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -160,5 +165,149 @@ TEST_F(ReturnToHostOnTheLineTest, HangingUpDuringTheFarewellWritesNothing) {
   EXPECT_EQ(dozey::StatFile(Mail()), dozey::FileState::Missing);
   EXPECT_EQ(dozey::StatFile(Stamps()), dozey::FileState::Missing);
 }
+
+std::string Joined(const Steps& steps) {
+  std::string bytes;
+  for (const auto& step : steps) {
+    for (const std::string& line : step) bytes += line + "\r\n";
+  }
+  return bytes;
+}
+
+bool AnyTemporaryIn(const std::string& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("DOZEYTMP.", 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST_F(ReturnToHostTest, ACreditStepTheDiskRefusesLeavesNoPartOfItAndNoStamp) {
+  const Steps steps = dozey::CreditSteps(AnnsDream(), "Ann Lee");
+  const std::string older = "older mail\r\n";
+  dozey::AppendToFile(Mail(), older);
+  t.door.self = AnnsDream();
+  // Room for the first step and two bytes of the second.
+  const std::size_t room = older.size() + Joined({steps[0]}).size() + 2;
+  const int status = RunUnderSizeLimit(room, [&] { Return(); });
+
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a file error: " << status;
+  EXPECT_EQ(dozey::ReadWholeFile(Mail()), older + Joined({steps[0]}));
+  EXPECT_EQ(dozey::StatFile(Stamps()), dozey::FileState::Missing);
+  EXPECT_EQ(dozey::StatFile(t.Path("MAIL7.DAX")), dozey::FileState::Missing);
+  EXPECT_FALSE(AnyTemporaryIn(t.Path("")));
+}
+
+TEST_F(ReturnToHostTest, ADiskFullAtAnyByteLeavesOnlyWholeStepsAndNoStampWithoutThem) {
+  const Steps steps = dozey::CreditSteps(AnnsDream(), "Ann Lee");
+  const std::string all = Joined(steps);
+  // Player 99's stamp lies at bytes 396 to 399, past the whole mail: a disk can fill after
+  // every credit is written and before the stamp is.
+  t.door.player.PlayerNumber = 99;
+  constexpr std::size_t kStampEnd = 400;
+  std::vector<std::size_t> rooms;
+  for (std::size_t room = 0; room <= all.size(); ++room) rooms.push_back(room);
+  for (std::size_t room = kStampEnd - 5; room <= kStampEnd; ++room) rooms.push_back(room);
+
+  for (std::size_t room : rooms) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+    std::filesystem::remove(Mail());
+    std::filesystem::remove(Stamps());
+    t.door.self = AnnsDream();
+    RunUnderSizeLimit(room, [&] { Return(); });
+
+    const std::string mail =
+        dozey::StatFile(Mail()) == dozey::FileState::Missing ? "" : dozey::ReadWholeFile(Mail());
+    bool whole_steps = false;
+    for (std::size_t done = 0; done <= steps.size(); ++done) {
+      whole_steps |= mail == Joined(Steps(steps.begin(), steps.begin() + done));
+    }
+    EXPECT_TRUE(whole_steps) << mail;
+    const bool stamped = dozey::StatFile(Stamps()) != dozey::FileState::Missing &&
+                         dozey::ReadRecord32(Stamps(), 100) != 0;
+    EXPECT_EQ(stamped, room >= kStampEnd);
+    if (stamped) {
+      EXPECT_EQ(mail, all);
+    }
+    EXPECT_EQ(dozey::StatFile(t.Path("MAIL7.DAX")), dozey::FileState::Missing);
+    EXPECT_EQ(dozey::StatFile(t.Path("DOZEY.DTX")), dozey::FileState::Missing);
+    EXPECT_FALSE(AnyTemporaryIn(t.Path("")));
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+// The caller hangs up while the return waits for a lock another node holds: the return has
+// decided to finish by then, so every credit and the stamp are still written, and the line's
+// silence is no serial fault.
+struct WaitCase {
+  const char* name;
+  int first_row;  // the first credit-table row the dream gains in; 6 = the stamp's lock
+  bool let_go;    // the other node lets go after five tests; otherwise it is taken over
+};
+
+void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
+
+class HangUpWhileWaitingTest : public ReturnToHostOnTheLineTest,
+                               public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(HangUpWhileWaitingTest, EveryCreditAndTheStampAreWrittenAndNoSerialErrorIsLogged) {
+  const WaitCase& c = GetParam();
+  dozey::DreamSelf dream = AnnsDream();
+  if (c.first_row > 1) dream.TransferGold = 0;
+  if (c.first_row > 2) dream.HitPoints = 20;
+  if (c.first_row > 3) dream.Experience = 5;
+  if (c.first_row > 4 && c.first_row < 6) dream.Charm = 0;
+  t.door.self = dream;
+  const std::string guarded = c.first_row == 6 ? Stamps() : Mail();
+  LockHolder other_node(guarded);
+
+  const std::string waiting = "Waiting for file access... ";
+  FakeLink& line = t.links.link;
+  std::optional<double> hung_up_at;
+  std::size_t sent_before_hang_up = 0;
+  bool let_go = false;
+  t.clock.after_wait = [&] {
+    if (!hung_up_at && line.sent.find(waiting) != std::string::npos) {
+      line.carrier = false;
+      hung_up_at = t.clock.waited;
+      sent_before_hang_up = line.sent.size();
+    }
+    if (c.let_go && !let_go && hung_up_at && t.clock.waited > *hung_up_at + 4.5) {
+      other_node.Release();
+      let_go = true;
+    }
+  };
+
+  EXPECT_TRUE(Return());
+
+  ASSERT_TRUE(hung_up_at) << "the return never waited for the lock";
+  EXPECT_EQ(dozey::StatFile(Mail()) == dozey::FileState::Missing ? "" : dozey::ReadWholeFile(Mail()),
+            Joined(dozey::CreditSteps(dream, "Ann Lee")));
+  EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), 46378);
+  EXPECT_EQ(dozey::StatFile(t.Path("MAIL7.DAX")), dozey::FileState::Missing);
+  EXPECT_EQ(dozey::StatFile(t.Path("DOZEY.DTX")), dozey::FileState::Missing);
+  EXPECT_EQ(line.sent.size(), sent_before_hang_up) << "nothing more goes to a line that is gone";
+
+  const std::string& sysop = t.console->output;
+  EXPECT_EQ(sysop.find("Error Writing Character to Com Port."), std::string::npos);
+  EXPECT_EQ(dozey::StatFile("DEBUG.MUL"), dozey::FileState::Missing);
+  const std::size_t shown = sysop.find(waiting);
+  ASSERT_NE(shown, std::string::npos);
+  const std::string after = c.let_go ? std::string(26, ' ') : "Locking regardless...carry on ";
+  EXPECT_NE(sysop.find(after, shown), std::string::npos) << "the sysop still sees the lock";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, HangUpWhileWaitingTest,
+    ::testing::Values(WaitCase{"GoldStepLetGo", 1, true}, WaitCase{"GoldStepTakenOver", 1, false},
+                      WaitCase{"HitPointStepLetGo", 2, true},
+                      WaitCase{"HitPointStepTakenOver", 2, false},
+                      WaitCase{"ExperienceStepLetGo", 3, true},
+                      WaitCase{"ExperienceStepTakenOver", 3, false},
+                      WaitCase{"CharmStepLetGo", 4, true},
+                      WaitCase{"CharmStepTakenOver", 4, false},
+                      WaitCase{"SkillStepLetGo", 5, true},
+                      WaitCase{"SkillStepTakenOver", 5, false}, WaitCase{"StampLetGo", 6, true},
+                      WaitCase{"StampTakenOver", 6, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -48,6 +48,7 @@ void FakeClock::Wait(const std::vector<int>&, double seconds) {
   waited += seconds;
   if (waited > give_up_after) throw std::runtime_error("waited too long");
   Advance(seconds);
+  if (after_wait) after_wait();
 }
 
 void FakeClock::Advance(double seconds) {

@@ -2,7 +2,10 @@
 
 #include "support/fakes.h"
 
-bool FakeLink::CarrierLost() { return !carrier; }
+bool FakeLink::CarrierLost() {
+  if (before_carrier_check) before_carrier_check();
+  return !carrier;
+}
 
 int FakeLink::ReadByte() {
   if (received_.empty()) return -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class FakeClock : public dozey::Clock {
   void Advance(double seconds);  // the date moves on at midnight
   void SetDate(std::string date);
   double waited = 0;             // total seconds spent in Wait
+  std::function<void()> after_wait;  // lets a test act at a chosen moment of the waiting
   // A test that forgot a key would wait for ever: after this much waiting Wait throws.
   double give_up_after = 7 * 24 * 3600.0;
 
@@ -83,6 +85,7 @@ class FakeLink : public dozey::Link {
   bool carrier = true;
   long drop_carrier_after_sent = -1;  // bytes sent before the carrier goes, -1 never
   bool refuse_sends = false;          // every send takes nothing
+  std::function<void()> before_carrier_check;  // lets a test act between two steps of the code
   std::string sent;
   int sends = 0;                      // Send calls that took bytes
   int closed = 0;

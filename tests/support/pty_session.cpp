@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -59,6 +61,8 @@ PtySession::PtySession(const PtyProgram& program) {
   std::vector<char*> argv = NullTerminated(argv_texts);
   std::vector<char*> envp = NullTerminated(env_texts);
   const std::string dir = program.working_dir;
+  const long file_size_limit = program.file_size_limit;
+  const int mask = program.umask;
 
   winsize size{};
   size.ws_row = 25;
@@ -67,6 +71,13 @@ PtySession::PtySession(const PtyProgram& program) {
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+    if (file_size_limit >= 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(file_size_limit),
+                         static_cast<rlim_t>(file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
+    if (mask >= 0) umask(static_cast<mode_t>(mask));
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -23,6 +23,10 @@ struct PtyProgram {
   std::vector<std::string> args;  // after the program name
   std::string working_dir;
   std::vector<std::string> env;   // the whole environment, NAME=value
+  // The limits a shell or a board may start it with: a file-size limit in bytes (SIGXFSZ then
+  // ignored, so a write past it fails), and the umask; -1 keeps the test's own.
+  long file_size_limit = -1;
+  int umask = -1;
 };
 
 // A terminal's environment: TERM=ansi and the given locale ("C" keeps bytes 128..255 as they

@@ -1,0 +1,89 @@
+#include "hostfiles/install.h"
+
+#include <string>
+
+#include "hostfiles/lock_file.h"
+#include "hostfiles/module_list.h"
+#include "hostfiles/news_entries.h"
+#include "hostfiles/set_up_screen.h"
+#include "hostfiles/sysop_answers.h"
+#include "platform/files.h"
+#include "run/day_number.h"
+#include "run/day_stamp_file.h"
+#include "run/door.h"
+#include "terminal/utilities.h"
+
+namespace dozey {
+
+namespace {
+
+constexpr long kStampedPlayers = 500;
+
+// Offers to make the list when it is missing; true once there is one.
+bool ListFound(Terminal& term, const std::string& dir, SysopAnswers& answers) {
+  for (;;) {
+    const std::string list = HostPath(dir, kModuleListName);
+    if (FileExists(list)) return true;
+    LocalLines(term, {"A possible error has been detected.....",
+                      "The WYRM file 3RDPARTY.DAT is missing...",
+                      "(DOZEY must be run from the same directory as Wyrm!)", "",
+                      "If we're really in your WYRM directory, may we create one (Y/N)?"});
+    if (!answers.YesOrNo()) return false;
+    FileLock lock(term, list);
+    // Made in one step, and only where no list has appeared meanwhile.
+    CreateExclusive(list, std::string(kModuleListComment) + "\r\n");
+    lock.Unlock();
+    LocalLines(term, {"", "Created"});
+    ClearLocalScreen(term);
+  }
+}
+
+// Adds the module's two lines, the list's empty lines dropped; false when it is listed
+// already. Read and written under one lock, so nothing can come in between.
+bool AddedToList(Terminal& term, const std::string& list, const std::string& entry) {
+  FileLock lock(term, list);
+  std::vector<std::string> lines = ReadModuleList(list);
+  if (ListsModule(lines, entry)) return false;
+  lines.push_back(entry);
+  lines.emplace_back(kModuleNameLine);
+  RewriteModuleList(list, lines);
+  lock.Unlock();
+  return true;
+}
+
+// Records 1 to 500 get a day long gone, so every player may dream; records past them are
+// left as they are. Running nodes write the file under its lock, so this does too.
+void StampEveryPlayer(Terminal& term, const std::string& dir) {
+  const std::string stamps = HostPath(dir, kDayStampFileName);
+  const std::int32_t long_ago = DayNumber(1995, 1, 1);
+  FileLock lock(term, stamps);
+  for (long record = 1; record <= kStampedPlayers; ++record) {
+    WriteRecord32(stamps, record, long_ago);
+  }
+  lock.Unlock();
+}
+
+}  // namespace
+
+void InstallModule(Door& door, SysopAnswers& answers) {
+  Terminal& term = door.term;
+  const std::string& dir = door.player.ProgramDir;
+  if (!ListFound(term, dir, answers)) return;
+
+  const std::string entry = ModuleEntryLine(dir, door.devices.executable_name);
+  if (!AddedToList(term, HostPath(dir, kModuleListName), entry)) {
+    ClearLocalScreen(term);
+    term.Locate(3, 1);
+    term.WriteLocalLine("DOZEY is already installed!");
+    return;
+  }
+  AppendInstallationEntries(term, dir);
+  StampEveryPlayer(term, dir);
+
+  ClearLocalScreen(term);
+  LocalLines(term, {"The DOZEY Wyrm Module has been installed into the game!", "",
+                    "Thanks for trying DOZEY, SysOp......hope your users enjoy it.", "",
+                    "And - thanks to Milo Quill for making it possible!"});
+}
+
+}  // namespace dozey

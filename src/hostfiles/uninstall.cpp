@@ -1,0 +1,93 @@
+#include "hostfiles/uninstall.h"
+
+#include <optional>
+#include <string>
+
+#include "hostfiles/lock_file.h"
+#include "hostfiles/module_list.h"
+#include "hostfiles/set_up_screen.h"
+#include "hostfiles/sysop_answers.h"
+#include "platform/files.h"
+#include "run/day_stamp_file.h"
+#include "run/door.h"
+#include "terminal/utilities.h"
+
+namespace dozey {
+
+namespace {
+
+std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// Takes the module's lines out, under the list's lock; the list is read again there, so a
+// change made while the sysop was deciding is kept.
+void RemoveFromList(Terminal& term, const std::string& list, const std::string& entry) {
+  FileLock lock(term, list);
+  RewriteModuleList(list, WithoutModule(ReadModuleList(list), entry));
+  lock.Unlock();
+}
+
+// Asks until the answer is Y or N; the end of the input is N.
+bool EraseWanted(Terminal& term, SysopAnswers& answers) {
+  for (;;) {
+    term.Locate(4, 1);
+    term.WriteLocal("Erase dozey files? (Y/N) \x1b[K");  // a wrong answer before is wiped
+    const std::optional<std::string> answer = answers.Line();
+    if (!answer || *answer == "N" || *answer == "n") return false;
+    if (*answer == "Y" || *answer == "y") return true;
+  }
+}
+
+// Erases the file and says so, naming it as it is on disk.
+void Erase(Terminal& term, const std::string& path) {
+  if (FileExists(path)) {
+    RemoveFile(path);
+    term.WriteLocalLine(FileName(path) + " - erased");
+  } else {
+    term.WriteLocalLine(FileName(path) + " not found");
+  }
+}
+
+}  // namespace
+
+void UninstallModule(Door& door, SysopAnswers& answers) {
+  Terminal& term = door.term;
+  const std::string& dir = door.player.ProgramDir;
+  const std::string list = HostPath(dir, kModuleListName);
+  if (!FileExists(list)) {
+    LocalLines(term, {"An error has been detected.....", "The WYRM file 3rdParty.Dat is missing...",
+                      "(DOZEY must be run from the same directory as WYRM!)"});
+    return;
+  }
+  const std::string entry = ModuleEntryLine(dir, door.devices.executable_name);
+  if (!ListsModule(ReadModuleList(list), entry)) {
+    LocalLines(term, {"A small problem....",
+                      "dozey can't be uninstalled, 'cause it appears it isn't installed."});
+    return;
+  }
+
+  ClearLocalScreen(term);
+  term.Locate(3, 1);
+  term.WriteLocalLine("Are you sure you want to remove dozey? (Y/N)");
+  if (!answers.YesOrNo()) {
+    ClearLocalScreen(term);
+    return;
+  }
+  RemoveFromList(term, list, entry);
+
+  ClearLocalScreen(term);
+  term.WriteLocalLine("The dozey Wyrm IGM has been 'disconnected' from WYRM.");
+  if (!EraseWanted(term, answers)) return;
+
+  term.Locate(6, 1);
+  {
+    // Running nodes write the day stamps under this lock; none is half way through then.
+    const std::string stamps = HostPath(dir, kDayStampFileName);
+    FileLock lock(term, stamps);
+    Erase(term, stamps);
+    lock.Unlock();
+  }
+  // The running program's own file: the system lets it go while it still runs.
+  Erase(term, dir + door.devices.executable_name);
+}
+
+}  // namespace dozey

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/descriptor.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal_settings.h"
+
+namespace dozey {
+
+// A set-up run's console when it is run from a script: the text arrives on `out` (a pipe, a
+// log or a terminal) as plain lines, without the screen's escape sequences or carriage
+// returns. Keys come from `keys` whatever it is, a terminal in raw mode or a pipe whose end
+// is the end of the keys.
+class PlainConsole : public Console {
+ public:
+  PlainConsole(Descriptor keys, Descriptor out, bool utf8);
+  ~PlainConsole() override;
+
+  void Write(std::string_view bytes) override;
+  std::string ReadKey() override;
+  int InputFd() const override { return keys_.fd(); }
+  void Restore() override;
+
+ private:
+  enum class Escape { None, Started, Sequence };
+
+  Descriptor keys_;
+  Descriptor out_;
+  bool out_gone_ = false;
+  Escape escape_ = Escape::None;
+  KeyDecoder decoder_;
+  double last_key_byte_at_ = 0;
+  std::unique_ptr<TerminalSettings> keyboard_settings_;
+};
+
+}  // namespace dozey

@@ -1,0 +1,144 @@
+// DOZEY INSTALL on real files: what it asks, what it writes, and what it leaves alone.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+
+#include "hostfiles/set_up_test_kit.h"
+
+namespace {
+
+const std::string kComment = ";Saga of the Grey Wyrm 3rd party data file\r\n";
+const std::string kNameLine = "`0D`2ozey, `0D`2ozey, `0D`2ozey!\r\n";
+const std::string kNewsEntry =
+    "  `0W`2ow!\r\n"
+    "  `9D`~o`!z`@e`#y  `$D`9o`~z`!e`@y  `#D`$o`9z`~e`!y`@!\r\n"
+    "`.                                `2-`0=`2-`0=`2-`0=`2-\r\n";
+const std::string kBarLines =
+    "  `%Milo Quill:\r\n"
+    "  `0What in the name of the good Dozey's going on?\r\n";
+
+std::string Records(int count, std::int32_t day) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(day >> shift);
+  }
+  return bytes;
+}
+
+void ExpectInstalledScreen(const Screen& screen) {
+  EXPECT_EQ(screen.Row(1), "The DOZEY Wyrm Module has been installed into the game!")
+      << screen.Dump();
+  EXPECT_EQ(screen.Row(2), "");
+  EXPECT_EQ(screen.Row(3), "Thanks for trying DOZEY, SysOp......hope your users enjoy it.");
+  EXPECT_EQ(screen.Row(4), "");
+  EXPECT_EQ(screen.Row(5), "And - thanks to Milo Quill for making it possible!");
+}
+
+TEST(Install, WithoutAListAsksToMakeOneAndNoOrTheEndOfInputChangesNothing) {
+  SetUpHost host;
+  for (const char* keys : {"n", "", "x?\r"}) {
+    const Screen screen = host.Run("INSTALL", keys);
+    EXPECT_EQ(screen.Row(1), "A possible error has been detected.....") << screen.Dump();
+    EXPECT_EQ(screen.Row(2), "The WYRM file 3RDPARTY.DAT is missing...");
+    EXPECT_EQ(screen.Row(3), "(DOZEY must be run from the same directory as Wyrm!)");
+    EXPECT_EQ(screen.Row(4), "");
+    EXPECT_EQ(screen.Row(5), "If we're really in your WYRM directory, may we create one (Y/N)?");
+    EXPECT_EQ(host.Files().size(), 1u) << "only the program: keys '" << keys << "'";
+  }
+}
+
+TEST(Install, YesMakesTheListThenInstallsIntoIt) {
+  SetUpHost host;
+  const Screen screen = host.Run("install", "xY");
+  EXPECT_NE(host.Output().find("\r\n\r\nCreated\r\n\x1b[2J"), std::string::npos);
+  ExpectInstalledScreen(screen);
+
+  EXPECT_EQ(host.Read("3RDPARTY.DAT"), kComment + host.EntryLine() + "\r\n" + kNameLine);
+  EXPECT_EQ(host.Read("LOGNOW.TXT"), kNewsEntry);
+  EXPECT_EQ(host.Read("DARKBAR.TXT"), kBarLines);
+  EXPECT_EQ(host.Read("DOZEY.DTE"), Records(500, 34700));
+  const std::vector<std::string> names{"3RDPARTY.DAT", "DARKBAR.TXT", "DOZEY.DTE",
+                                       "LOGNOW.TXT", "dozey"};
+  std::vector<std::string> found;
+  for (const auto& [name, bytes] : host.Files()) found.push_back(name);
+  EXPECT_EQ(found, names) << "no lock or temporary file is left";
+}
+
+TEST(Install, KeepsEveryOtherLineOfTheListInOrderAndItsPermissions) {
+  SetUpHost host;
+  // A hand-edited line ending in a bare LF and a last line without any end count as lines.
+  host.Write("3RDPARTY.DAT",
+             ";comment\r\n\r\n/wyrm/other.sh *\r\n`2Other\n\r\n\r\n/wyrm/third *\r\nThird");
+  ASSERT_EQ(chmod(host.Path("3RDPARTY.DAT").c_str(), 0640), 0);
+  host.Run("INSTALL", "");
+  EXPECT_EQ(host.Read("3RDPARTY.DAT"),
+            ";comment\r\n/wyrm/other.sh *\r\n`2Other\r\n/wyrm/third *\r\nThird\r\n" +
+                host.EntryLine() + "\r\n" + kNameLine);
+  struct stat status {};
+  ASSERT_EQ(stat(host.Path("3RDPARTY.DAT").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST(Install, ASecondRunSaysSoAndChangesNothing) {
+  SetUpHost host;
+  host.Write("3RDPARTY.DAT", kComment);
+  host.Run("INSTALL", "");
+  const auto before = host.Files();
+  const Screen screen = host.Run("INSTALL", "");
+  EXPECT_EQ(screen.Row(3), "DOZEY is already installed!") << screen.Dump();
+  EXPECT_EQ(host.Files(), before);
+}
+
+TEST(Install, AnEntryInAnotherCaseIsNotThisModules) {
+  SetUpHost host;
+  const std::string other_case = host.dir() + "DOZEY *";
+  host.Write("3RDPARTY.DAT", kComment + other_case + "\r\n" + kNameLine);
+  const Screen screen = host.Run("INSTALL", "");
+  ExpectInstalledScreen(screen);
+  EXPECT_EQ(host.Read("3RDPARTY.DAT"), kComment + other_case + "\r\n" + kNameLine +
+                                           host.EntryLine() + "\r\n" + kNameLine);
+}
+
+TEST(Install, ALongListLosesNoLine) {
+  SetUpHost host;
+  std::string list;
+  for (int i = 1; i <= 600; ++i) list += "/wyrm/module" + std::to_string(i) + " *\r\n";
+  host.Write("3RDPARTY.DAT", list);
+  host.Run("INSTALL", "");
+  EXPECT_EQ(host.Read("3RDPARTY.DAT"), list + host.EntryLine() + "\r\n" + kNameLine);
+}
+
+TEST(Install, WyrmsFilesAreUsedWhateverTheCaseOfTheirNames) {
+  SetUpHost host;
+  host.Write("3rdparty.dat", kComment);
+  host.Write("lognow.txt", "old news\r\n");
+  host.Write("DarkBar.TXT", "old talk\r\n");
+  host.Write("dozey.dte", Records(1, 7));
+  // A lock left behind by a node that died: its name follows the list's own.
+  host.Write("3rdparty.dax", "K\r\n");
+  const Screen screen = host.Run("INSTALL", "");
+  ExpectInstalledScreen(screen);
+  EXPECT_NE(host.Output().find("Locking regardless...carry on "), std::string::npos);
+
+  const auto files = host.Files();
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"3rdparty.dat", "DarkBar.TXT", "dozey",
+                                             "dozey.dte", "lognow.txt"}));
+  EXPECT_EQ(files.at("3rdparty.dat"), kComment + host.EntryLine() + "\r\n" + kNameLine);
+  EXPECT_EQ(files.at("lognow.txt"), "old news\r\n" + kNewsEntry);
+  EXPECT_EQ(files.at("DarkBar.TXT"), "old talk\r\n" + kBarLines);
+  EXPECT_EQ(files.at("dozey.dte"), Records(500, 34700));
+}
+
+TEST(Install, DayStampsPastTheFiveHundredthAreKept) {
+  SetUpHost host;
+  host.Write("3RDPARTY.DAT", kComment);
+  host.Write("DOZEY.DTE", Records(700, 46000));
+  host.Run("INSTALL", "");
+  EXPECT_EQ(host.Read("DOZEY.DTE"), Records(500, 34700) + Records(200, 46000));
+}
+
+}  // namespace

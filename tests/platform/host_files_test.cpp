@@ -1,0 +1,126 @@
+// What every host file the program makes or opens can rely on: modes from the umask, no
+// waiting on a FIFO, no temporary left behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "platform/files.h"
+#include "platform/temporary_file.h"
+#include "platform_test_kit.h"
+#include "support/child_process.h"
+
+namespace {
+
+using dozey::FileError;
+
+std::set<std::string> Names(const TempDir& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return 07777;
+  return status.st_mode & 07777;
+}
+
+struct MakingWay {
+  const char* name;
+  std::function<void(const std::string&)> make;
+};
+
+const MakingWay kMakingWays[] = {
+    {"append", [](const std::string& p) { dozey::AppendToFile(p, "line\r\n"); }},
+    {"write a record", [](const std::string& p) { dozey::WriteRecord32(p, 3, 46378); }},
+    {"read a record", [](const std::string& p) { dozey::ReadRecord32(p, 3); }},
+    {"replace", [](const std::string& p) { dozey::ReplaceFile(p, "list\r\n"); }},
+    {"create exclusive", [](const std::string& p) { dozey::CreateExclusive(p, "K\r\n"); }},
+};
+
+TEST(HostFiles, NewFilesGetWhatTheUmaskLeavesOf0666) {
+  for (const mode_t mask : {mode_t{002}, mode_t{022}, mode_t{077}}) {
+    const mode_t before = umask(mask);
+    for (const MakingWay& way : kMakingWays) {
+      TempDir dir;
+      way.make(dir / "DOZEY.DTE");
+      EXPECT_EQ(ModeOf(dir / "DOZEY.DTE"), 0666 & ~mask) << way.name << ", umask 0" << mask;
+    }
+    umask(before);
+  }
+}
+
+TEST(HostFiles, AFifoOrADirectoryIsAFileErrorAndNeverWaitedOn) {
+  const std::function<void(const std::string&)> uses[] = {
+      [](const std::string& p) { dozey::ReadWholeFile(p); },
+      [](const std::string& p) { dozey::AppendToFile(p, "x\r\n"); },
+      [](const std::string& p) { dozey::ReadRecord32(p, 1); },
+      [](const std::string& p) { dozey::WriteRecord32(p, 1, 1); },
+      [](const std::string& p) { dozey::StatFile(p); },
+      [](const std::string& p) { dozey::AppendFile file(p); },
+  };
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "DOZEY.DTE").c_str(), 0666), 0);
+  std::filesystem::create_directory(dir / "LOGNOW.TXT");
+  int use = 0;
+  for (const auto& try_it : uses) {
+    EXPECT_THROW(try_it(dir / "DOZEY.DTE"), FileError) << "use " << use << " of a FIFO";
+    EXPECT_THROW(try_it(dir / "LOGNOW.TXT"), FileError) << "use " << use << " of a directory";
+    ++use;
+  }
+}
+
+TEST(HostFiles, ATemporaryThatCannotBeWrittenIsRemoved) {
+  TempDir dir;
+  const int status = RunUnderSizeLimit(0, [&] {
+    EXPECT_THROW(dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n"), FileError);
+    EXPECT_THROW(dozey::ReplaceFile(dir / "MAIL1.DAX", "K\r\n"), FileError);
+    if (testing::Test::HasFailure()) _exit(3);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(Names(dir), std::set<std::string>{});
+}
+
+pid_t AProcessThatHasEnded() {
+  const pid_t pid = Spawn([] {});
+  WaitFor(pid, 10);
+  return pid;
+}
+
+TEST(HostFiles, TemporariesLeftByEndedProcessesOfThisHostAreRemoved) {
+  TempDir dir;
+  const pid_t ended = AProcessThatHasEnded();
+  const std::string left = dozey::TemporaryName(dir.slash(), ended);
+  const std::string live = dozey::TemporaryName(dir.slash(), getppid());
+  const std::string other_host = dir / ("DOZEYTMP." + std::to_string(ended) + ".elsewhere");
+  for (const std::string& name : {left, live, other_host, dir / "DOZEYTMP.TXT"}) {
+    std::ofstream(name) << "K\r\n";
+  }
+  ASSERT_TRUE(dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n"));
+  EXPECT_FALSE(std::filesystem::exists(left)) << "its maker is gone";
+  EXPECT_TRUE(std::filesystem::exists(live)) << "its maker may still be writing it";
+  EXPECT_TRUE(std::filesystem::exists(other_host)) << "another host's process may be alive";
+  EXPECT_TRUE(std::filesystem::exists(dir / "DOZEYTMP.TXT")) << "not a temporary's name";
+}
+
+TEST(AppendFile, CutBackLeavesTheFileAsItWas) {
+  TempDir dir;
+  std::ofstream(dir / "MAIL1.DAT") << "older\r\n";
+  dozey::AppendFile file(dir / "MAIL1.DAT");
+  EXPECT_EQ(file.Length(), 7u);
+  file.Append("half a li");
+  EXPECT_TRUE(file.CutBackTo(file.Length()));
+  file.Close();
+  EXPECT_EQ(dozey::ReadWholeFile(dir / "MAIL1.DAT"), "older\r\n");
+}
+
+}  // namespace
