@@ -39,6 +39,23 @@ TEST_F(ProgramDir, StartedThroughASymlinkByItsFullPathItIsTheSymlinksDirectory) 
   EXPECT_EQ(shared.Names(), std::vector<std::string>{"dozey"});
 }
 
+TEST_F(ProgramDir, InstallListsTheSymlinkAndUninstallErasesItNotTheSharedBinary) {
+  const auto run = [&](const std::string& command) {
+    PtyProgram program = wyrm.Door({"-c", command}, shared.path());
+    program.path = "/bin/sh";
+    PtySession door(program);
+    ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  };
+  run("printf 'Y' | " + wyrm.File("dozey") + " INSTALL");
+  EXPECT_EQ(wyrm.Read("3RDPARTY.DAT"), ";Saga of the Grey Wyrm 3rd party data file\r\n" +
+                                           wyrm.File("dozey") +
+                                           " *\r\n`0D`2ozey, `0D`2ozey, `0D`2ozey!\r\n");
+  run("printf 'Y\\nY\\n' | " + wyrm.File("dozey") + " UNINSTALL");
+  EXPECT_EQ(wyrm.Read("3RDPARTY.DAT"), ";Saga of the Grey Wyrm 3rd party data file\r\n");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(wyrm.File("dozey")))) << "the symlink is erased";
+  EXPECT_EQ(shared.Names(), std::vector<std::string>{"dozey"}) << "the shared binary stays";
+}
+
 TEST_F(ProgramDir, ARelativePathIsTakenFromTheWorkingDirectory) {
   PtyProgram program = wyrm.Door({"LOCAL"});
   program.path = "./dozey";
