@@ -16,6 +16,8 @@ namespace dozey {
 
 namespace {
 
+std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 // Takes the module's lines out, under the list's lock; the list is read again there, so a
 // change made while the sysop was deciding is kept.
 void RemoveFromList(Terminal& term, const std::string& list, const std::string& entry) {
@@ -35,13 +37,13 @@ bool EraseWanted(Terminal& term, SysopAnswers& answers) {
   }
 }
 
-// Erases the file and says so under the name the sysop knows it by.
-void Erase(Terminal& term, const std::string& path, const std::string& shown_name) {
+// Erases the file and says so, naming it as it is on disk.
+void Erase(Terminal& term, const std::string& path) {
   if (FileExists(path)) {
     RemoveFile(path);
-    term.WriteLocalLine(shown_name + " - erased");
+    term.WriteLocalLine(FileName(path) + " - erased");
   } else {
-    term.WriteLocalLine(shown_name + " not found");
+    term.WriteLocalLine(FileName(path) + " not found");
   }
 }
 
@@ -81,11 +83,11 @@ void UninstallModule(Door& door, SysopAnswers& answers) {
     // Running nodes write the day stamps under this lock; none is half way through then.
     const std::string stamps = HostPath(dir, kDayStampFileName);
     FileLock lock(term, stamps);
-    Erase(term, stamps, "dozey.dte");
+    Erase(term, stamps);
     lock.Unlock();
   }
   // The running program's own file: the system lets it go while it still runs.
-  Erase(term, dir + door.devices.executable_name, door.devices.executable_name);
+  Erase(term, dir + door.devices.executable_name);
 }
 
 }  // namespace dozey

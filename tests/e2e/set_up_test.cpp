@@ -104,7 +104,7 @@ TEST(SetUp, UninstallAtTheConsoleErasesTheProgramItself) {
   EXPECT_EQ(screen.Row(1), "The dozey Wyrm IGM has been 'disconnected' from WYRM.")
       << screen.Dump();
   EXPECT_EQ(screen.Row(4), "Erase dozey files? (Y/N) y");
-  EXPECT_EQ(screen.Row(6), "dozey.dte - erased");
+  EXPECT_EQ(screen.Row(6), "DOZEY.DTE - erased");
   EXPECT_EQ(screen.Row(7), "dozey - erased");
   EXPECT_EQ(host.Names(), std::vector<std::string>{"3RDPARTY.DAT"});
   EXPECT_EQ(host.Read("3RDPARTY.DAT"), "");
@@ -128,7 +128,7 @@ TEST(SetUp, FromAScriptOnTheConsole) {
 
   PtySession uninstall(Shell(host, "printf 'Y\\nY\\n' | ./dozey UNINSTALL"));
   ExpectCleanExit(uninstall.WaitForExit(kExitTimeoutMs));
-  EXPECT_EQ(uninstall.screen().Row(4), "dozey.dte - erased") << uninstall.screen().Dump();
+  EXPECT_EQ(uninstall.screen().Row(4), "DOZEY.DTE - erased") << uninstall.screen().Dump();
   EXPECT_EQ(uninstall.screen().Row(5), "dozey - erased");
   EXPECT_EQ(host.Names(), (std::vector<std::string>{"3RDPARTY.DAT", "DARKBAR.TXT",
                                                     "LOGNOW.TXT"}));

@@ -63,7 +63,7 @@ TEST_F(Uninstall, YesThenYesErasesTheDayStampsAndTheProgram) {
   const Screen screen = host.Run("UNINSTALL", "Y\rY\r");
   EXPECT_EQ(Count(host.Output(), "Erase dozey files?"), 1);
   EXPECT_EQ(screen.Row(4), "Erase dozey files? (Y/N) Y") << screen.Dump();
-  EXPECT_EQ(screen.Row(6), "dozey.dte - erased");
+  EXPECT_EQ(screen.Row(6), "DOZEY.DTE - erased");
   EXPECT_EQ(screen.Row(7), "dozey - erased");
   ExpectRemovedFromTheList();
   EXPECT_EQ(host.Files().size(), 1u) << "only the list is left";
@@ -73,7 +73,7 @@ TEST_F(Uninstall, TheEraseQuestionIsAskedAgainUntilYOrN) {
   const Screen screen = host.Run("UNINSTALL", "Y\rmaybe\r\ry\r");
   EXPECT_EQ(Count(host.Output(), "Erase dozey files?"), 3);
   EXPECT_EQ(screen.Row(4), "Erase dozey files? (Y/N) y") << "an earlier answer is wiped";
-  EXPECT_EQ(screen.Row(6), "dozey.dte - erased");
+  EXPECT_EQ(screen.Row(6), "DOZEY.DTE - erased");
 }
 
 TEST_F(Uninstall, AnAnswerWithoutEnterAtTheEndOfInputErasesNothing) {
@@ -83,11 +83,11 @@ TEST_F(Uninstall, AnAnswerWithoutEnterAtTheEndOfInputErasesNothing) {
   EXPECT_TRUE(host.Files().count("dozey"));
 }
 
-TEST_F(Uninstall, TheDayStampsAreNamedAsTheSysopKnowsThemFoundOrNot) {
+TEST_F(Uninstall, FilesNamedAsTheyAreOnDiskOrNotFound) {
   std::filesystem::remove(host.Path("DOZEY.DTE"));
   host.Write("Dozey.Dte", "");  // an empty file counts as missing, and goes
   const Screen screen = host.Run("UNINSTALL", "YY\r");
-  EXPECT_EQ(screen.Row(6), "dozey.dte not found") << screen.Dump();
+  EXPECT_EQ(screen.Row(6), "Dozey.Dte not found") << screen.Dump();
   EXPECT_EQ(screen.Row(7), "dozey - erased");
   EXPECT_EQ(host.Files().size(), 1u);
 }
