@@ -33,16 +33,40 @@ int main() {
     std::cerr << "the entry dream never asked\n";
     return 1;
   }
-  const long long square = WritesFor(door, streams, line, "E", "Your command, ");
-  const long long other_places = WritesFor(door, streams, line, "O", "<MORE>");
-  const long long square_again = WritesFor(door, streams, line, " ", "Your command, ");
-  const long long refusal = WritesFor(door, streams, line, "S", "<MORE>");
-  Figure("writes to the caller's line for the town square", std::to_string(square), "1");
-  Figure("writes to the caller's line for the other places screen", std::to_string(other_places),
-         "1");
-  Figure("writes to the caller's line for the town square redrawn", std::to_string(square_again),
-         "1");
-  Figure("writes to the caller's line for the slaughter refusal", std::to_string(refusal), "1");
+  // Every place whose screen is drawn whole between two waits for a key, each followed by
+  // the square drawn again.
+  struct Screen {
+    const char* name;
+    const char* key;
+    const char* last_text;
+  };
+  const Screen screens[] = {
+      {"the town square", "E", "Your command, "},
+      {"the other places screen", "O", "<MORE>"},
+      {"the town square redrawn", " ", "Your command, "},
+      {"the slaughter refusal", "S", "<MORE>"},
+      {"the stats", " V", "<MORE>"},
+      {"the rankings", " L", "<MORE>"},
+      {"the conjugality list", " C", "<MORE>"},
+      {"people online", " P", "<MORE>"},
+      {"the armour shop", " A", "<MORE>"},
+      {"the weapon shop", " K", "<MORE>"},
+      {"the training centre", " T", "<MORE>"},
+      {"the healer's hut at full health", " H", "<MORE>"},
+      {"the inn", " I", "Your command, "},
+      {"the bank", "RY", "Your command, "},
+      {"the forest", "RF", "Your command, "},
+  };
+  for (const Screen& screen : screens) {
+    const std::string_view key = screen.key;
+    // A two-key step first leaves the screen before (its own redraw of the square is not
+    // counted), then sends the key of the place.
+    if (key.size() == 2) WritesFor(door, streams, line, key.substr(0, 1), "Your command, ");
+    const long long writes = WritesFor(door, streams, line, key.substr(key.size() - 1),
+                                       screen.last_text);
+    Figure(std::string("writes to the caller's line for ") + screen.name, std::to_string(writes),
+           "1");
+  }
   door.Stop();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "dream/bank.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ long TypedAmount(std::string_view digits) {
   return amount;
 }
 
+// Whether a balance can take the amount whole. Gold that would not fit is refused like gold
+// that is not there, so nothing vanishes between hand and bank.
+bool Holds(std::int16_t balance, long amount) { return balance + amount <= INT16_MAX; }
+
 // Case-blind on the letters a to z only, as the host compares names.
 std::string UpperAtoZ(std::string_view text) {
   std::string upper(text);
@@ -43,7 +48,7 @@ void PressAKey(Door& door) {
   HotKey(door, "");
 }
 
-// The refusal when more is asked than there is, in the colour the amount was typed in.
+// The refusal when more is asked than can be moved, in the colour the amount was typed in.
 void Refuse(Door& door, std::string_view refusal) {
   BlankLine(door);
   door.term.PrintText(Speech(refusal));
@@ -107,7 +112,7 @@ void Deposit(Door& door) {
   DreamSelf& self = door.self;
   long amount = AccountScreen(door, Action::Deposit);
   if (amount == 1) amount = self.Gold;
-  if (self.Gold < amount) {
+  if (self.Gold < amount || !Holds(self.BankGold, amount)) {
     Refuse(door, "I'm afraid you don't have that much on you sir.");
     return;
   }
@@ -121,7 +126,7 @@ void Withdraw(Door& door) {
   DreamSelf& self = door.self;
   long amount = AccountScreen(door, Action::Withdrawal);
   if (amount == 1) amount = self.BankGold;
-  if (self.BankGold < amount) {
+  if (self.BankGold < amount || !Holds(self.Gold, amount)) {
     Refuse(door, "I'm afraid you don't have that much in your account, sir.");
     return;
   }

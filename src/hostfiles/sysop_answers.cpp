@@ -1,5 +1,7 @@
 #include "hostfiles/sysop_answers.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "terminal/terminal.h"
@@ -12,10 +14,6 @@ namespace {
 // ends the wait.
 constexpr double kUntilSomethingHappens = 24 * 3600.0;
 
-// Bytes that made no whole key yet (the start of an escape sequence) are looked at again
-// this soon, so a lone Escape is known as one.
-constexpr double kPartKeyWait = 0.05;
-
 // An answer is a word; a script's stray line stops growing here.
 constexpr std::size_t kLongestAnswer = 70;
 
@@ -26,7 +24,6 @@ SysopAnswers::SysopAnswers(Terminal& term, Clock& clock, Console& keyboard)
 
 std::optional<std::string> SysopAnswers::NextKey() {
   term_.Flush();
-  double wait = kUntilSomethingHappens;
   for (;;) {
     term_.CheckCarrier();  // a stop signal ends the run here
     std::string key = keyboard_.ReadKey();
@@ -38,9 +35,8 @@ std::optional<std::string> SysopAnswers::NextKey() {
     }
     const int fd = keyboard_.InputFd();
     if (fd < 0) return std::nullopt;
-    const double before = clock_.MonotonicSeconds();
-    clock_.Wait({fd}, wait);
-    wait = clock_.MonotonicSeconds() - before < wait ? kPartKeyWait : kUntilSomethingHappens;
+    // Bytes that made no whole key yet (a lone Escape, perhaps) make one when they are due.
+    clock_.Wait({{fd, Watch::Input}}, std::min(kUntilSomethingHappens, keyboard_.KeyDueIn()));
   }
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/watch.h"
+
 namespace dozey {
 
 // The PC clock ticks about 18.2065 times a second; the door's delays are counted in them.
@@ -18,9 +20,10 @@ class Clock {
   virtual std::string TimeText() = 0;         // hh:mm:ss, 24-hour
   virtual double SecondsSinceMidnight() = 0;  // with its fraction
   virtual double MonotonicSeconds() = 0;
-  // Blocks until one of the descriptors can be read, the time has passed or a signal came.
-  // Negative descriptors are skipped; with none it is a plain sleep.
-  virtual void Wait(const std::vector<int>& fds, double seconds) = 0;
+  // Blocks until a watched descriptor is ready for what it is watched for or hangs up, the
+  // time has passed or a signal came, and no longer: there is no cap on a wait. With nothing
+  // to watch it is a plain sleep.
+  virtual void Wait(const std::vector<Watched>& watched, double seconds) = 0;
 
   long long Ticks() { return static_cast<long long>(MonotonicSeconds() * kTicksPerSecond); }
 };

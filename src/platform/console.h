@@ -14,6 +14,11 @@ class Console {
   virtual void Write(std::string_view bytes) = 0;  // one write() per call
   virtual std::string ReadKey() = 0;               // "" when no key is waiting; never blocks
   virtual int InputFd() const = 0;                 // -1 when no key can ever come
+  // Seconds until bytes that have come make a key without any more (a lone ESC is the Escape
+  // key once nothing follows it); infinity when no key will come without more input.
+  virtual double KeyDueIn() = 0;
+  // The sysop's terminal has gone away: end of file, EIO or a hang-up on it.
+  virtual bool Gone() = 0;
   virtual void Restore() = 0;                      // back to the state found; safe to repeat
 };
 

@@ -10,8 +10,8 @@ class DeadLineLink : public Link {
  public:
   bool CarrierLost() override { return HangUpSignalled(); }
   int ReadByte() override { return -1; }
-  int InputFd() const override { return -1; }
-  std::size_t Send(std::string_view) override { return 0; }
+  std::vector<Watched> Watches(Watch) const override { return {}; }
+  SendResult Send(std::string_view) override { return {0, SendOutcome::Refused}; }
   void Purge() override {}
   void Close() override {}
 };

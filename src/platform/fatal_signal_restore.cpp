@@ -19,7 +19,8 @@ constexpr int kSlots = 4;
 Slot slots[kSlots];
 volatile sig_atomic_t handlers_installed = 0;
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// The faults, after which the program cannot carry on to an orderly end.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 void RestoreAndDie(int signal_number) {
   for (Slot& slot : slots) {

@@ -80,9 +80,40 @@ WriteResult WriteWithin(const Descriptor& to, std::string_view bytes, double sec
   return result;
 }
 
+namespace {
+
+bool IsHangUp(int error) {
+  return error == EIO || error == EPIPE || error == ENXIO || error == ECONNRESET ||
+         error == ENOTCONN || error == ESHUTDOWN;
+}
+
+}  // namespace
+
+WriteNowResult WriteNow(const Descriptor& to, std::string_view bytes) {
+  if (!to.valid()) return {0, WriteOutcome::Failed};
+  if (bytes.empty()) return {};
+  std::size_t chunk = bytes.size();
+  if (!to.nonblocking()) {
+    const short revents = PollFor(to.fd(), POLLOUT, 0);
+    if (revents == 0) return {0, WriteOutcome::NoRoom};
+    if (revents & POLLNVAL) return {0, WriteOutcome::Failed};
+    if (!(revents & POLLOUT)) return {0, WriteOutcome::Gone};
+    chunk = std::min(chunk, kBlockingChunk);
+  }
+  for (;;) {
+    const ssize_t n = write(to.fd(), bytes.data(), chunk);
+    if (n > 0) return {static_cast<std::size_t>(n), WriteOutcome::Written};
+    if (n == 0) return {0, WriteOutcome::Failed};
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return {0, WriteOutcome::NoRoom};
+    return {0, IsHangUp(errno) ? WriteOutcome::Gone : WriteOutcome::Failed};
+  }
+}
+
 bool HungUp(int fd) {
   if (fd < 0) return true;
-  return (PollFor(fd, 0, 0) & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  // POLLRDHUP: a socket whose peer has closed; a terminal or a pipe shows POLLHUP instead.
+  return (PollFor(fd, POLLRDHUP, 0) & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 }  // namespace dozey

@@ -4,21 +4,37 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/watch.h"
 
 namespace dozey {
 
 struct Settings;
+
+enum class SendOutcome {
+  Taken,    // bytes went, perhaps not all of them
+  Held,     // none went because flow control holds the line; waiting for Room ends when it lets go
+  Refused,  // none went and waiting will not help: the line has gone (its carrier is then
+            // lost) or fails
+};
+
+struct SendResult {
+  std::size_t taken = 0;
+  SendOutcome outcome = SendOutcome::Taken;
+};
 
 // The caller's line, whichever driver carries it.
 class Link {
  public:
   virtual ~Link() = default;
   virtual bool CarrierLost() = 0;
-  virtual int ReadByte() = 0;       // the oldest received byte 0..255, or -1 when none waits
-  virtual int InputFd() const = 0;  // -1 when no byte can ever come
-  // Hands over as many bytes as the line takes within a short wait (flow control may hold
-  // it); returns how many went, 0 when none did.
-  virtual std::size_t Send(std::string_view bytes) = 0;
+  virtual int ReadByte() = 0;  // the oldest received byte 0..255, or -1 when none waits
+  // What a wait watches so that it wakes for `wanted` on this line (a received byte, room
+  // after a hold, or a hang-up alone) and for the caller hanging up in any case. Empty when
+  // nothing can come: no line, or one already lost.
+  virtual std::vector<Watched> Watches(Watch wanted) const = 0;
+  virtual SendResult Send(std::string_view bytes) = 0;  // never waits
   virtual void Purge() = 0;  // throws away received bytes not yet read
   virtual void Close() = 0;  // line settings back as found, the line left up; safe to repeat
 };

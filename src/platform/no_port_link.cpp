@@ -10,8 +10,8 @@ class NoPortLink : public Link {
   // No line of its own to lose; only the session's hang-up ends it.
   bool CarrierLost() override { return HangUpSignalled(); }
   int ReadByte() override { return -1; }
-  int InputFd() const override { return -1; }
-  std::size_t Send(std::string_view bytes) override { return bytes.size(); }
+  std::vector<Watched> Watches(Watch) const override { return {}; }
+  SendResult Send(std::string_view bytes) override { return {bytes.size(), SendOutcome::Taken}; }
   void Purge() override {}
   void Close() override {}
 };

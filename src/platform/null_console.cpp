@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "platform/console.h"
 
 namespace dozey {
@@ -9,6 +11,8 @@ class NullConsole : public Console {
   void Write(std::string_view) override {}
   std::string ReadKey() override { return ""; }
   int InputFd() const override { return -1; }
+  double KeyDueIn() override { return std::numeric_limits<double>::infinity(); }
+  bool Gone() override { return false; }
   void Restore() override {}
 };
 

@@ -1,5 +1,8 @@
 #include "platform/plain_console.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/fd_io.h"
 #include "platform/monotonic_time.h"
 
@@ -61,11 +64,17 @@ std::string PlainConsole::ReadKey() {
   } else if (read.outcome == ReadOutcome::Ended) {
     // The input is over: its descriptor must not wake waits, and InputFd says no key comes.
     keys_.Close();
+    keys_ended_ = true;
     decoder_.InputIdle();
   } else if (decoder_.Holding() && now - last_key_byte_at_ >= kEscapeSeconds) {
     decoder_.InputIdle();
   }
   return decoder_.TakeKey();
+}
+
+double PlainConsole::KeyDueIn() {
+  if (!decoder_.Holding()) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, last_key_byte_at_ + kEscapeSeconds - MonotonicNow());
 }
 
 void PlainConsole::Restore() {

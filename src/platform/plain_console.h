@@ -21,6 +21,8 @@ class PlainConsole : public Console {
   void Write(std::string_view bytes) override;
   std::string ReadKey() override;
   int InputFd() const override { return keys_.fd(); }
+  double KeyDueIn() override;
+  bool Gone() override { return out_gone_ || keys_ended_; }
   void Restore() override;
 
  private:
@@ -29,6 +31,7 @@ class PlainConsole : public Console {
   Descriptor keys_;
   Descriptor out_;
   bool out_gone_ = false;
+  bool keys_ended_ = false;
   Escape escape_ = Escape::None;
   KeyDecoder decoder_;
   double last_key_byte_at_ = 0;

@@ -4,9 +4,13 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
+#include <cerrno>
+
 #include "platform/dead_line_link.h"
 #include "platform/descriptor.h"
 #include "platform/fd_io.h"
+#include "platform/line_send.h"
+#include "platform/modem_watch.h"
 #include "platform/receive_buffer.h"
 #include "platform/signals.h"
 #include "platform/terminal_settings.h"
@@ -14,9 +18,6 @@
 namespace dozey {
 
 namespace {
-
-// How long one send may wait while flow control holds the line.
-constexpr double kSendPatience = 0.25;
 
 speed_t SpeedConstant(long speed) {
   switch (speed) {
@@ -49,35 +50,52 @@ void MakeSerialLine(termios& settings, long speed) {
   if (constant != B0) cfsetspeed(&settings, constant);
 }
 
+// The real line's modem lines. TIOCMIWAIT sleeps until carrier detect changes; a driver that
+// cannot report changes refuses it at once.
+class DeviceModemLines : public ModemLines {
+ public:
+  explicit DeviceModemLines(int fd) : fd_(fd) {}
+
+  bool CarrierUp() override {
+    int modem_lines = 0;
+    return ioctl(fd_, TIOCMGET, &modem_lines) == 0 && (modem_lines & TIOCM_CAR) != 0;
+  }
+
+  Change WaitForChange() override {
+    if (ioctl(fd_, TIOCMIWAIT, TIOCM_CD) == 0) return Change::Came;
+    return errno == EINTR ? Change::Interrupted : Change::Unsupported;
+  }
+
+ private:
+  int fd_;
+};
+
 class SerialLink : public Link {
  public:
   SerialLink(Descriptor line, std::unique_ptr<TerminalSettings> settings)
       : line_(std::move(line)), settings_(std::move(settings)) {
+    // A pseudo-terminal has no modem lines: the caller is gone when the other side hangs up,
+    // which the line's own descriptor shows.
     int modem_lines = 0;
-    has_modem_lines_ = ioctl(line_.fd(), TIOCMGET, &modem_lines) == 0;
+    if (ioctl(line_.fd(), TIOCMGET, &modem_lines) == 0) {
+      carrier_watch_ = std::make_unique<ModemWatch>(std::make_unique<DeviceModemLines>(line_.fd()));
+    }
   }
   ~SerialLink() override { Close(); }
 
   bool CarrierLost() override {
-    if (ended_ || HangUpSignalled()) return true;
-    if (has_modem_lines_) {
-      int modem_lines = 0;
-      if (ioctl(line_.fd(), TIOCMGET, &modem_lines) != 0) return true;
-      return (modem_lines & TIOCM_CAR) == 0;
-    }
-    // A pseudo-terminal has no modem lines: the caller is gone when the other side hangs up.
-    return HungUp(line_.fd());
+    if (!ended_ && LineDown()) ended_ = true;
+    return ended_ || HangUpSignalled();
   }
 
   int ReadByte() override { return received_.Take(line_, ended_); }
 
-  int InputFd() const override { return ended_ ? -1 : line_.fd(); }
-
-  std::size_t Send(std::string_view bytes) override {
-    const WriteResult result = WriteWithin(line_, bytes, kSendPatience);
-    if (result.gone) ended_ = true;
-    return result.written;
+  std::vector<Watched> Watches(Watch wanted) const override {
+    if (ended_) return {};
+    return {{line_.fd(), wanted}, {carrier_watch_ ? carrier_watch_->fd() : -1, Watch::Input}};
   }
+
+  SendResult Send(std::string_view bytes) override { return SendOnLine(line_, bytes, ended_); }
 
   void Purge() override {
     if (line_.valid()) tcflush(line_.fd(), TCIFLUSH);
@@ -85,6 +103,7 @@ class SerialLink : public Link {
   }
 
   void Close() override {
+    carrier_watch_.reset();
     if (settings_) settings_->Restore();
     settings_.reset();
     line_.Close();
@@ -92,10 +111,18 @@ class SerialLink : public Link {
   }
 
  private:
+  bool LineDown() {
+    if (!carrier_watch_) return HungUp(line_.fd());
+    carrier_watch_->Acknowledge();
+    int modem_lines = 0;
+    if (ioctl(line_.fd(), TIOCMGET, &modem_lines) != 0) return true;
+    return (modem_lines & TIOCM_CAR) == 0;
+  }
+
   Descriptor line_;
   std::unique_ptr<TerminalSettings> settings_;
+  std::unique_ptr<ModemWatch> carrier_watch_;
   ReceiveBuffer received_;
-  bool has_modem_lines_ = false;
   bool ended_ = false;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <initializer_list>
 
 namespace dozey {
@@ -10,14 +13,33 @@ namespace {
 
 volatile sig_atomic_t hang_up = 0;
 volatile sig_atomic_t stop = 0;
+int wake_read = -1;
+int wake_write = -1;
 
-void OnHangUp(int) { hang_up = 1; }
-void OnStop(int) { stop = 1; }
+void Wake() {
+  const int saved = errno;
+  if (wake_write >= 0) {
+    const char byte = 1;
+    // A full pipe already wakes every wait; nothing is lost by a failed write.
+    [[maybe_unused]] const ssize_t ignored = write(wake_write, &byte, 1);
+  }
+  errno = saved;
+}
+
+void OnHangUp(int) {
+  hang_up = 1;
+  Wake();
+}
+
+void OnStop(int) {
+  stop = 1;
+  Wake();
+}
 
 void Handle(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  sigfillset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a waiting poll() must wake up and see the flag
   sigaction(signal_number, &action, nullptr);
 }
@@ -25,14 +47,36 @@ void Handle(int signal_number, void (*handler)(int)) {
 }  // namespace
 
 void InstallSignalHandlers() {
+  if (wake_read < 0) {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+      wake_read = fds[0];
+      wake_write = fds[1];
+    }
+  }
   Handle(SIGHUP, OnHangUp);
-  Handle(SIGTERM, OnStop);
-  Handle(SIGINT, OnStop);
-  // A broken line shows up as EPIPE; a run in the background must not be stopped by the tty.
-  for (int ignored : {SIGPIPE, SIGTSTP, SIGTTOU, SIGTTIN}) Handle(ignored, SIG_IGN);
+  // Every signal whose default would end the process at once, leaving the terminal raw and a
+  // lock behind, ends the run in order instead.
+  for (int ending : {SIGTERM, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+                     SIGPOLL, SIGPWR, SIGSTKFLT, SIGXCPU}) {
+    Handle(ending, OnStop);
+  }
+  for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) Handle(real_time, OnStop);
+  // A broken line shows up as EPIPE, a file past the size limit as EFBIG (a file error like
+  // any other); a run in the background must not be stopped by the tty.
+  for (int ignored : {SIGPIPE, SIGXFSZ, SIGTSTP, SIGTTOU, SIGTTIN}) Handle(ignored, SIG_IGN);
 }
 
 bool HangUpSignalled() { return hang_up != 0; }
 bool StopSignalled() { return stop != 0; }
+
+int SignalWakeFd() { return wake_read; }
+
+void DrainSignalWake() {
+  if (wake_read < 0) return;
+  char bytes[64];
+  while (read(wake_read, bytes, sizeof bytes) > 0) {
+  }
+}
 
 }  // namespace dozey

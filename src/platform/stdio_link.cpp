@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/fd_io.h"
+#include "platform/line_send.h"
 #include "platform/receive_buffer.h"
 #include "platform/signals.h"
 #include "platform/terminal_settings.h"
@@ -11,9 +12,6 @@
 namespace dozey {
 
 namespace {
-
-// How long one send may wait for the board's connection to take bytes.
-constexpr double kSendPatience = 0.25;
 
 class StdioLink : public Link {
  public:
@@ -25,17 +23,21 @@ class StdioLink : public Link {
   }
   ~StdioLink() override { Close(); }
 
-  bool CarrierLost() override { return ended_ || HangUpSignalled() || HungUp(in_.fd()); }
+  bool CarrierLost() override {
+    if (!ended_ && HungUp(in_.fd())) ended_ = true;
+    return ended_ || HangUpSignalled();
+  }
 
   int ReadByte() override { return received_.Take(in_, ended_); }
 
-  int InputFd() const override { return ended_ ? -1 : in_.fd(); }
-
-  std::size_t Send(std::string_view bytes) override {
-    const WriteResult result = WriteWithin(out_, bytes, kSendPatience);
-    if (result.gone) ended_ = true;
-    return result.written;
+  std::vector<Watched> Watches(Watch wanted) const override {
+    if (ended_) return {};
+    // A hang-up shows on the caller's input; room on the output.
+    if (wanted == Watch::Room) return {{out_.fd(), Watch::Room}, {in_.fd(), Watch::HangUp}};
+    return {{in_.fd(), wanted}};
   }
+
+  SendResult Send(std::string_view bytes) override { return SendOnLine(out_, bytes, ended_); }
 
   void Purge() override { received_.Discard(in_, ended_); }
 

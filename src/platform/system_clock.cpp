@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/monotonic_time.h"
+#include "platform/signals.h"
 
 namespace dozey {
 
@@ -46,15 +47,24 @@ class SystemClock : public Clock {
 
   double MonotonicSeconds() override { return MonotonicNow(); }
 
-  void Wait(const std::vector<int>& fds, double seconds) override {
-    std::vector<pollfd> watched;
-    for (int fd : fds) {
-      if (fd >= 0) watched.push_back({fd, POLLIN, 0});
+  void Wait(const std::vector<Watched>& watched, double seconds) override {
+    std::vector<pollfd> fds;
+    for (const Watched& w : watched) {
+      if (w.fd < 0) continue;
+      // A socket whose peer has closed shows it as POLLRDHUP only.
+      const short events = w.what == Watch::Input  ? POLLIN
+                           : w.what == Watch::Room ? POLLOUT
+                                                   : POLLRDHUP;
+      fds.push_back({w.fd, events, 0});
     }
+    // A signal that came before the poll began has left a byte here, so it still ends the wait.
+    if (SignalWakeFd() >= 0) fds.push_back({SignalWakeFd(), POLLIN, 0});
     const double milliseconds = std::ceil(std::max(0.0, seconds) * 1000.0);
+    // A wait without a deadline of its own still ends once in 24 days; the caller waits again.
     const int timeout = static_cast<int>(std::min(milliseconds, static_cast<double>(INT_MAX)));
     // A signal ends the wait early on purpose (EINTR): the caller looks at its flags next.
-    poll(watched.data(), watched.size(), timeout);
+    poll(fds.data(), fds.size(), timeout);
+    DrainSignalWake();
   }
 };
 

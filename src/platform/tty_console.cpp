@@ -1,5 +1,8 @@
 #include "platform/tty_console.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/fd_io.h"
 #include "platform/monotonic_time.h"
 
@@ -45,11 +48,21 @@ std::string TtyConsole::ReadKey() {
   } else if (read.outcome == ReadOutcome::Ended) {
     // The keyboard is gone: no key will come, and its descriptor must not wake waits.
     keys_.Close();
+    keyboard_gone_ = true;
     decoder_.InputIdle();
   } else if (decoder_.Holding() && now - last_key_byte_at_ >= kEscapeSeconds) {
     decoder_.InputIdle();
   }
   return decoder_.TakeKey();
+}
+
+double TtyConsole::KeyDueIn() {
+  if (!decoder_.Holding()) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, last_key_byte_at_ + kEscapeSeconds - MonotonicNow());
+}
+
+bool TtyConsole::Gone() {
+  return screen_gone_ || keyboard_gone_ || (keys_.valid() && HungUp(keys_.fd()));
 }
 
 void TtyConsole::Restore() {

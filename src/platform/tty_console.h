@@ -11,8 +11,9 @@
 namespace dozey {
 
 // The sysop's terminal, in raw mode from construction until Restore. Output is made to look
-// like the PC console; keys are decoded to PC keys. The screen going away never ends or holds
-// up the run: its output is then dropped, and a keyboard that has gone brings no more keys.
+// like the PC console; keys are decoded to PC keys. The terminal going away never holds up the
+// run: its output is then dropped, a keyboard that has gone brings no more keys, and Gone says
+// so.
 class TtyConsole : public Console {
  public:
   // `keys` may be invalid (no keyboard); `screen` must be a terminal.
@@ -22,12 +23,15 @@ class TtyConsole : public Console {
   void Write(std::string_view bytes) override;
   std::string ReadKey() override;
   int InputFd() const override { return keys_.fd(); }
+  double KeyDueIn() override;
+  bool Gone() override;
   void Restore() override;
 
  private:
   Descriptor keys_;
   Descriptor screen_;
   bool screen_gone_ = false;
+  bool keyboard_gone_ = false;
   PcScreenFilter filter_;
   KeyDecoder decoder_;
   double last_key_byte_at_ = 0;

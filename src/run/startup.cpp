@@ -43,7 +43,7 @@ std::string DropFilePath(const std::string& program_dir, const std::string& tail
 // console has no screen of its own.
 bool OnTheBoardsConnection(const PlayerState& player) {
   return player.BaudRate != 0 && player.CommDriver != "INTERNAL" &&
-         LeadingNumber(player.ComPort) >= 1;
+         PortNumber(player.ComPort) >= 1;
 }
 
 std::int32_t TimeLimitSeconds(const std::string& minutes_left) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/files.h"
 #include "platform/signals.h"
@@ -13,10 +14,20 @@ namespace {
 
 constexpr long kSpeeds[] = {300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
-// A line that takes nothing this many times running is given up as a fatal serial error.
+// A line that refuses bytes this many times running is given up as a fatal serial error.
 constexpr int kRefusedSends = 100;
 
+// At the very end, how long what is still gathered for the caller may wait for a held line.
+constexpr double kLastBytesPatience = 2;
+
 }  // namespace
+
+int PortNumber(std::string_view com_port) {
+  const double port = LeadingNumber(com_port);
+  if (!(port >= 1)) return 0;
+  return port >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                 : static_cast<int>(port);
+}
 
 Terminal::Terminal(Clock& clock, LinkOpener& links)
     : clock_(clock), links_(links), console_(MakeNullConsole()), link_(MakeNoPortLink()) {}
@@ -40,8 +51,7 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
     LogFatalError("Invalid Baudrate Error!  ");
   }
   LinkRequest request;
-  const double port = LeadingNumber(com_port);
-  request.port = port >= 1 && port <= 255 ? static_cast<int>(port) : 0;
+  request.port = PortNumber(com_port);
   request.speed = baud_rate;
   request.internal = comm_driver == "INTERNAL";
   link_ = links_.Open(request);
@@ -51,7 +61,8 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
 
 void Terminal::CheckCarrier() {
   if (holding_on_) return;
-  if (StopSignalled() || (LocalMode && HangUpSignalled())) ExitDoor();
+  // In a local visit the sysop's terminal is the caller's: it going away is a hang-up.
+  if (StopSignalled() || (LocalMode && (HangUpSignalled() || console_->Gone()))) ExitDoor();
   if (LocalMode) return;
   if (link_->CarrierLost()) CarrierDropped();
 }
@@ -71,6 +82,11 @@ void Terminal::SetTimeLimit(long seconds) {
 
 void Terminal::CheckTime() {
   if (time_limit_end_ > clock_.MonotonicSeconds()) return;
+  TimeExpired();
+}
+
+void Terminal::TimeExpired() {
+  time_expiring_ = true;
   NewLines(2);
   PrintText("\x03" "6Time Has EXPIRED\x03" "0");
   NewLines(2);
@@ -93,7 +109,7 @@ void Terminal::Delay(int ticks) {
   Flush();
   const double end = clock_.MonotonicSeconds() + ticks / kTicksPerSecond;
   for (double now = clock_.MonotonicSeconds(); now < end; now = clock_.MonotonicSeconds()) {
-    clock_.Wait({}, std::min(0.25, end - now));
+    WaitUntil(end, Watch::HangUp);
     CheckCarrier();
   }
 }
@@ -135,10 +151,13 @@ void Terminal::FlushRemote() {
   while (done < remote_out_.size()) {
     CheckCarrier();
     if (CallerGoneAtTheEnd()) break;
-    const std::size_t sent = link_->Send(std::string_view(remote_out_).substr(done));
-    if (sent > 0) {
-      done += sent;
+    const SendResult sent = link_->Send(std::string_view(remote_out_).substr(done));
+    done += sent.taken;
+    if (sent.outcome == SendOutcome::Taken) {
       refused = 0;
+    } else if (sent.outcome == SendOutcome::Held && !link_->CarrierLost()) {
+      // A caller who paused the screen is waited for, not counted as a failing line.
+      WaitForRoom();
     } else if (++refused == kRefusedSends) {
       remote_out_.clear();
       const std::string error_text = "Error Writing Character to Com Port.  ";
@@ -152,13 +171,20 @@ void Terminal::FlushRemote() {
 void Terminal::Shutdown() {
   if (console_attached_ && !local_out_.empty()) console_->Write(local_out_);
   local_out_.clear();
-  // What the caller has not got yet still goes, unless the line is gone.
+  // What the caller has not got yet still goes, unless the line is gone or stays held.
   std::size_t done = 0;
+  const double give_up = clock_.MonotonicSeconds() + kLastBytesPatience;
   for (int refused = 0; done < remote_out_.size() && refused < kRefusedSends;) {
     if (!LocalMode && link_->CarrierLost()) break;
-    const std::size_t sent = link_->Send(std::string_view(remote_out_).substr(done));
-    done += sent;
-    refused = sent > 0 ? 0 : refused + 1;
+    const SendResult sent = link_->Send(std::string_view(remote_out_).substr(done));
+    done += sent.taken;
+    if (sent.outcome == SendOutcome::Held) {
+      // A board that signals the end wants the line back now, not after a pause.
+      if (StopSignalled() || clock_.MonotonicSeconds() >= give_up) break;
+      clock_.Wait(link_->Watches(Watch::Room), give_up - clock_.MonotonicSeconds());
+      continue;
+    }
+    refused = sent.outcome == SendOutcome::Taken ? 0 : refused + 1;
   }
   remote_out_.clear();
   if (port_open_) link_->Close();

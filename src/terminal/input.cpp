@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kBackspaceKey("\b", 1);
 constexpr std::string_view kReturnKey("\r", 1);
+constexpr int kDelete = 127;
 
 bool Accepted(const std::string& key, std::string_view accepted) {
   return !key.empty() && accepted.find(key) != std::string_view::npos;
@@ -34,18 +35,21 @@ std::string Terminal::GetKey() {
   return key;
 }
 
+// Callers' terminals differ in what their Enter and Backspace keys send: Enter as CR, CR LF
+// or CR NUL (as telnet sends it), Backspace as BS or DEL. The caller means one Enter and one
+// erased character, so the LF or NUL right after a CR is dropped and DEL is taken as BS.
 std::string Terminal::ReadRemoteKey() {
   CheckCarrier();
-  const int byte = link_->ReadByte();
+  int byte = link_->ReadByte();
   if (byte < 0) return "";
+  if (after_remote_return_ && (byte == '\n' || byte == '\0')) {
+    after_remote_return_ = false;
+    byte = link_->ReadByte();
+    if (byte < 0) return "";
+  }
+  after_remote_return_ = byte == '\r';
+  if (byte == kDelete) byte = '\b';
   return std::string(1, static_cast<char>(byte));
-}
-
-void Terminal::WaitForInput(double deadline) {
-  Flush();
-  const double left = deadline - clock_.MonotonicSeconds();
-  const double wait = std::clamp(left, 0.0, 0.25);
-  clock_.Wait({console_->InputFd(), LocalMode ? -1 : link_->InputFd()}, wait);
 }
 
 std::string Terminal::HotKeyPrompt(std::string_view echo, std::string_view prompt, int length,

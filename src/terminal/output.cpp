@@ -118,7 +118,7 @@ void Terminal::SendRemote(std::string_view text) {
   if (text.empty()) return;
   // Every byte goes out behind a carrier check; one check covers the bytes gathered together.
   CheckCarrier();
-  if (CallerGoneAtTheEnd()) return;
+  if (caller_cut_off_ || CallerGoneAtTheEnd()) return;
   remote_out_ += text;
   if (remote_out_.size() >= kFlushAt) Flush();
 }

@@ -13,6 +13,10 @@ namespace dozey {
 // Thrown by ExitDoor; main catches it, puts the console back and ends with status 0.
 struct DoorExit {};
 
+// The port a drop file's COM port names: its number when 1 or more, else 0 (no port). The
+// sysop's console and the connection both go by it.
+int PortNumber(std::string_view com_port);
+
 // Everything the caller sees and types. Every byte goes to the local console and, unless in
 // local mode, to the caller's link. Bytes are gathered per end and leave in one write per
 // flush: before every wait, before a file is locked and at exit.
@@ -90,7 +94,15 @@ class Terminal {
   // up is dropped (the sysop's screen still gets it) rather than refused until it counts as
   // a serial fault.
   bool CallerGoneAtTheEnd();
+  // The terminal's only blocking: until what `wanted` says comes (a key, room on a held line,
+  // or no more than a hang-up), the caller or the sysop's terminal hangs up, a signal comes or
+  // `deadline` (monotonic seconds) is due.
+  void WaitUntil(double deadline, Watch wanted);
   void WaitForInput(double deadline);
+  // Flow control holds the caller's line: waits for it to let go, up to the end of the
+  // caller's time.
+  void WaitForRoom();
+  [[noreturn]] void TimeExpired();
   std::string LineInput(std::string_view echo, std::string_view prompt, int length,
                         std::string_view allowed, bool watch_time);
   // Backspace takes the last character back; any other key is echoed and joins the line.
@@ -105,9 +117,12 @@ class Terminal {
   bool console_attached_ = false;
   bool port_open_ = false;
   bool holding_on_ = false;
+  bool time_expiring_ = false;   // the time-up message is on its way out
+  bool caller_cut_off_ = false;  // the caller's line takes nothing more: send nothing further
   double time_limit_end_ = 1e300;
   std::string local_out_;
   std::string remote_out_;
+  bool after_remote_return_ = false;  // the caller's last byte was CR
 };
 
 }  // namespace dozey

@@ -251,9 +251,13 @@ TEST_F(BankTest, AmountsMoveGoldOrAreRefused) {
            Case{"a withdrawal of many digits", "W" + many_digits + "\r ", 0, 32767, 0, 32767,
                 false},
            Case{"digits that would wrap to a small number", "D65537\r ", 500, 0, 500, 0, false},
-           Case{"a deposit that would pass 32767 in the bank", "D1\r ", 1000, 32000, 0, 32767,
-                true},
-           Case{"a withdrawal that would pass 32767 in hand", "W1\r ", 32000, 1000, 32767, 0,
+           // Gold the other side cannot hold is refused, not lost.
+           Case{"a deposit that would pass 32767 in the bank", "D1\r ", 1000, 32000, 1000,
+                32000, false},
+           Case{"a deposit that just fills the bank", "D767\r ", 1000, 32000, 233, 32767, true},
+           Case{"a withdrawal that would pass 32767 in hand", "W1\r ", 32000, 1000, 32000,
+                1000, false},
+           Case{"a withdrawal that just fills the hand", "W767\r ", 32000, 1000, 32767, 233,
                 true},
        }) {
     SCOPED_TRACE(c.what);
@@ -271,6 +275,10 @@ TEST_F(BankTest, AmountsMoveGoldOrAreRefused) {
     Screen s;
     ShowAction(s, door.console->output);
     EXPECT_EQ(s.Row(12) == "Done!", c.done) << s.Dump();
+    if (!c.done) {
+      const std::string& refusal = c.keys[0] == 'D' ? kNotOnYou : kNotInAccount;
+      EXPECT_NE(s.Dump().find(refusal), std::string::npos) << s.Dump();
+    }
   }
 }
 

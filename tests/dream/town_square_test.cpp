@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "dream/dream_test_kit.h"
+#include "dream/other_places.h"
+#include "dream/slaughter_refusal.h"
 
 namespace {
 
@@ -144,6 +146,34 @@ TEST_F(TownSquareTest, OtherPlacesAndSlaughterShowTheirScreenAndComeBack) {
   ShowPage(third, bytes, 4);
   EXPECT_EQ(second.Dump(), first.Dump());
   EXPECT_EQ(third.Dump(), first.Dump());
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes the caller was sent after the place's clear.
+std::string SentScreen(void (*place)(dozey::Door&)) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.console->Type("x");
+  place(t.door);
+  t.door.term.Flush();
+  const std::string& sent = t.links.link.sent;
+  return sent.substr(sent.find("\x1b[2J") + 4);
+}
+
+// These two screens set each colour before they move the cursor.
+TEST(SmallPlacesBytes, ColourLeavesBeforeTheCursorMove) {
+  EXPECT_EQ(SentScreen(dozey::OtherPlaces),
+            "\x1b[0;1;37;40m\x1b[1;1HOther options"
+            "\x1b[0;32;40m\x1b[2;1H" + kShortRule +
+            "\x1b[0;32;40m\x1b[6;1HCurrently undeveloped land."
+            "\x1b[9;1H<MORE>  \r\n");
+  EXPECT_EQ(SentScreen(dozey::SlaughterRefusal),
+            "\x1b[0;1;32;40m\x1b[4;1H" + kShortRule +
+            "\x1b[0;32;40m\x1b[6;1HYou seem to be having second thoughts about this....."
+            "\x1b[7;1HPerhaps 'tis better to leave well enough alone"
+            "\x1b[9;1H<MORE>  \r\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/whole_visit.h"
 
 namespace {
 
@@ -33,6 +34,20 @@ TEST_F(BoardConnection, VisitRunsOnStandardInputAndOutput) {
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
 }
 
+TEST_F(BoardConnection, APortAbove255IsTheBoardsConnectionToo) {
+  DropFile drop;
+  drop.com_port = "300";
+  drop.speed = "57600";
+  drop.driver = "FOSSIL";
+  host.Write("INFO.2", drop.Text());
+  PtySession door(host.Door({"2"}));
+  ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
+  door.Send("G");
+  ASSERT_TRUE(door.ReadUntil(std::string(kFarewell) + "Demo Board", kScreenTimeoutMs));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_EQ(host.DayStamp(2), TodayNumber());
+}
+
 TEST_F(BoardConnection, BoardDroppingTheSessionHandsNothingOver) {
   PtySession door(host.Door({"2"}));
   ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
@@ -43,6 +58,16 @@ TEST_F(BoardConnection, BoardDroppingTheSessionHandsNothingOver) {
   EXPECT_EQ(host.DayStamp(2), kInstallStamp);
   EXPECT_FALSE(host.Exists("MAIL1.DAT"));
   EXPECT_TRUE(host.LockFiles().empty());
+}
+
+TEST(BoardConnectionVisit, EveryPlaceReachesTheCaller) {
+  HostDir host;
+  PrepareWholeVisit(host, "", "57600", "FOSSIL");
+  PtySession door(host.Door({"1"}));
+  BoardConnectionEnds ends(door);
+  ASSERT_NO_FATAL_FAILURE(WalkWholeVisit(ends));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  ExpectWholeVisitHandedOver(host);
 }
 
 }  // namespace

@@ -4,16 +4,6 @@
 
 #include <vector>
 
-namespace {
-
-// A piece of text at a place, in a colour.
-struct Piece {
-  int row;
-  int column;
-  std::string text;
-  int colour;
-};
-
 void ExpectPieces(const Screen& screen, const std::vector<Piece>& pieces) {
   for (const Piece& piece : pieces) {
     EXPECT_EQ(screen.Text(piece.row, piece.column, static_cast<int>(piece.text.size())),
@@ -26,8 +16,6 @@ void ExpectPieces(const Screen& screen, const std::vector<Piece>& pieces) {
     }
   }
 }
-
-}  // namespace
 
 void ExpectHeader(const Screen& screen) {
   std::string rule;

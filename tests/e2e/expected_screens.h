@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "support/pty_session.h"
 #include "support/screen.h"
@@ -12,6 +13,15 @@
 inline constexpr const char* kEntryPrompt = "Whatever do you do, Ann";
 inline constexpr const char* kSquarePrompt = "Your command, Ann";
 inline constexpr const char* kFarewell = "Escorting you back to Other Places on ";
+
+// A piece of text at a place, in a colour (blanks are not checked for colour).
+struct Piece {
+  int row;
+  int column;
+  std::string text;
+  int colour;
+};
+void ExpectPieces(const Screen& screen, const std::vector<Piece>& pieces);
 
 // The title and rule line every dream screen opens with.
 void ExpectHeader(const Screen& screen);

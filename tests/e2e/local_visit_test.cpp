@@ -1,6 +1,11 @@
 // Whole visits of the sysop's own player (LOCAL, INFO.0) on the console's pseudo-terminal.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
@@ -130,6 +135,39 @@ TEST_F(LocalVisit, NoMinutesLeftEndsTheVisitAtTheFirstPrompt) {
   ASSERT_TRUE(door.ReadUntil("Time Has EXPIRED", kScreenTimeoutMs)) << door.screen().Dump();
   ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
   EXPECT_EQ(host.DayStamp(2), kInstallStamp) << "the player may come back today";
+  EXPECT_TRUE(host.LockFiles().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The sysop's terminal goes away without a SIGHUP reaching the door (it is not the door's
+// controlling terminal): end of file and EIO on the console end the visit as a lost carrier
+// does, long before the caller's time is up.
+TEST(LocalVisitWithoutSighup, TheTerminalGoingAwayEndsTheVisit) {
+  HostDir host;
+  host.Write("INFO.0", DropFile().Text());
+  host.WriteDayStamps(500, kInstallStamp);
+  PtyProgram shell = host.Door({});
+  shell.path = "/bin/sh";
+  shell.args = {"-c", "trap '' HUP; setsid \"$0\" LOCAL; echo \"door ended $?\" > ended.txt",
+                host.File("dozey")};
+  PtySession session(shell);
+  ASSERT_TRUE(session.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << session.screen().Dump();
+  pid_t door = -1;
+  std::ifstream("/proc/" + std::to_string(session.pid()) + "/task/" +
+                std::to_string(session.pid()) + "/children") >> door;
+  session.HangUp();
+
+  const auto start = std::chrono::steady_clock::now();
+  while (!host.Exists("ended.txt") &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!host.Exists("ended.txt") && door > 0) kill(door, SIGKILL);
+  EXPECT_EQ(host.Read("ended.txt"), "door ended 0\n");
+  EXPECT_EQ(host.DayStamp(2), kInstallStamp) << "nothing is handed over";
   EXPECT_TRUE(host.LockFiles().empty());
 }
 

@@ -11,6 +11,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/whole_visit.h"
 #include "support/child_process.h"
 
 namespace {
@@ -22,10 +23,11 @@ class SerialLine : public testing::Test {
     host.WriteDayStamps(500, kInstallStamp);
   }
 
-  void WriteDropFile(const std::string& speed) {
+  void WriteDropFile(const std::string& speed, const std::string& minutes = "30") {
     DropFile drop;
     drop.com_port = "1";
     drop.speed = speed;
+    drop.minutes = minutes;
     host.Write("INFO.1", drop.Text());
   }
 
@@ -69,6 +71,17 @@ TEST_F(SerialLine, CallerGetsTheVisitAndTheSysopSeesItToo) {
   ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
   EXPECT_TRUE(host.LockFiles().empty());
+}
+
+TEST(SerialLineVisit, EveryPlaceLooksTheSameAtBothEnds) {
+  PtyPair line;
+  HostDir host;
+  PrepareWholeVisit(host, line.device(), "38400", "INTERNAL");
+  PtySession console(host.Door({"1"}));
+  SerialLineEnds ends(console, line);
+  ASSERT_NO_FATAL_FAILURE(WalkWholeVisit(ends));
+  ExpectCleanExit(console.WaitForExit(kExitTimeoutMs));
+  ExpectWholeVisitHandedOver(host);
 }
 
 TEST_F(SerialLine, ClosingTheLineDropsTheCarrier) {
@@ -129,6 +142,90 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return Name(std::get<0>(info.param)) + Name(std::get<1>(info.param));
     });
+
+// A caller who pauses the screen with XOFF is waited for, however long; XON lets the visit go
+// on, and a hang-up, a signal or the end of the caller's time still end it.
+enum class PauseEnd { Xon, LineClosed, Sigterm, TimeUp };
+
+std::string Name(PauseEnd end) {
+  switch (end) {
+    case PauseEnd::Xon: return "Xon";
+    case PauseEnd::LineClosed: return "LineClosed";
+    case PauseEnd::Sigterm: return "Sigterm";
+    case PauseEnd::TimeUp: return "TimeUp";
+  }
+  return "";
+}
+void PrintTo(PauseEnd end, std::ostream* out) { *out << Name(end); }
+
+class PausedScreen : public SerialLine, public testing::WithParamInterface<PauseEnd> {};
+
+TEST_P(PausedScreen, WaitsWithoutASerialError) {
+  const PauseEnd end = GetParam();
+  WriteDropFile("38400", end == PauseEnd::TimeUp ? "0.1" : "30");
+  PtySession door(host.Door({"1"}));
+  ASSERT_TRUE(line.ReadUntil("You wander aimlessly", kScreenTimeoutMs)) << line.received();
+  line.Send("\x13");
+  line.ReadFor(300);
+  const std::size_t held_at = line.received().size();
+  door.ReadFor(1500);
+  line.ReadFor(10);
+  EXPECT_EQ(line.received().size(), held_at) << "nothing gets past the caller's XOFF";
+  EXPECT_TRUE(door.running());
+
+  switch (end) {
+    case PauseEnd::Xon:
+      line.Send("\x11");
+      ASSERT_TRUE(line.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << line.received();
+      ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
+      ExpectEntryDream(CallerScreen());
+      line.Send("G");
+      ASSERT_TRUE(line.ReadUntil(kFarewell, kScreenTimeoutMs));
+      ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+      EXPECT_EQ(host.DayStamp(2), TodayNumber());
+      break;
+    case PauseEnd::LineClosed:
+      line.HangUp();
+      ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+      EXPECT_TRUE(door.ReadUntil("(**CARRIER DROPPED**)", 0)) << door.screen().Dump();
+      ExpectNothingHandedOver();
+      break;
+    case PauseEnd::Sigterm:
+      kill(door.pid(), SIGTERM);
+      ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+      ExpectNothingHandedOver();
+      break;
+    case PauseEnd::TimeUp:
+      ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+      EXPECT_TRUE(door.ReadUntil("Time Has EXPIRED", 0)) << door.screen().Dump();
+      line.ReadFor(10);
+      EXPECT_EQ(line.received().find("Time Has EXPIRED"), std::string::npos);
+      ExpectNothingHandedOver();
+      break;
+  }
+  EXPECT_EQ(door.output().find("Error Writing Character"), std::string::npos);
+  EXPECT_FALSE(host.Exists("DEBUG.MUL"));
+}
+
+// A line that refuses bytes for any other reason than a pause or a hang-up (here a device
+// that is no serial line at all) is still the fatal serial error.
+TEST_F(SerialLine, ALineThatRefusesBytesIsTheFatalSerialError) {
+  host.Write("DOZEY.CFG", "BoardName=Demo Board\r\nCOM1=/dev/full\r\n");
+  WriteDropFile("38400");
+  PtySession door(host.Door({"1"}));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_TRUE(door.ReadUntil("Error Writing Character to Com Port.", 0)) << door.screen().Dump();
+  EXPECT_TRUE(std::regex_match(host.Read("DEBUG.MUL"),
+                               std::regex("Error Writing Character to Com Port\\.   Date >"
+                                          "\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")))
+      << host.Read("DEBUG.MUL");
+  ExpectNothingHandedOver();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, PausedScreen,
+                         testing::Values(PauseEnd::Xon, PauseEnd::LineClosed, PauseEnd::Sigterm,
+                                         PauseEnd::TimeUp),
+                         [](const auto& info) { return Name(info.param); });
 
 // The caller hangs up while the return to the host waits for the day stamp's lock, which
 // another node holds: the stamp is still written, and the silent line is no serial fault.

@@ -83,4 +83,71 @@ INSTANTIATE_TEST_SUITE_P(
                     Ending{"BoardConnectionStopped", "FOSSIL", "1", "19200", true}),
     [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
 
+// Every signal that would end the door on the spot ends the visit in order instead: the
+// terminal back as it was, the status 0, nothing handed over, no lock left.
+struct EndingSignal {
+  const char* name;
+  int number;
+};
+
+void PrintTo(const EndingSignal& ending, std::ostream* out) { *out << ending.name; }
+
+class SignalRestore : public testing::TestWithParam<EndingSignal> {};
+
+// A local visit on node 4 under a shell that prints its terminal's settings around the door.
+PtyProgram ShellAroundTheDoor(const HostDir& host, const std::string& before_the_door = "") {
+  PtyProgram shell = host.Door({});
+  shell.path = "/bin/sh";
+  shell.args = {"-c",
+                before_the_door + "stty -g; \"$0\" 4; echo \"door ended $?\"; stty -g",
+                host.File("dozey")};
+  return shell;
+}
+
+void ExpectTheSameSettingsAfter(const PtySession& session) {
+  EXPECT_NE(session.output().find("door ended 0"), std::string::npos) << session.output();
+  const auto printed = TerminalSettingsPrinted(session.output());
+  ASSERT_EQ(printed.size(), 2u) << session.output();
+  EXPECT_EQ(printed[1], printed[0]);
+}
+
+TEST_P(SignalRestore, EndsTheVisitInOrder) {
+  HostDir host;
+  host.WriteDayStamps(500, kInstallStamp);
+  host.Write("INFO.4", DropFile().Text());
+  PtySession session(ShellAroundTheDoor(host));
+  ASSERT_TRUE(session.ReadUntil("You wander aimlessly", kScreenTimeoutMs))
+      << session.screen().Dump();
+  const pid_t door = ChildOf(session.pid());
+  ASSERT_GT(door, 0);
+  kill(door, GetParam().number);
+  ExpectCleanExit(session.WaitForExit(kExitTimeoutMs));
+  ExpectTheSameSettingsAfter(session);
+  EXPECT_EQ(host.DayStamp(2), kInstallStamp);
+  EXPECT_TRUE(host.LockFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalRestore,
+    testing::Values(EndingSignal{"Quit", SIGQUIT}, EndingSignal{"Alarm", SIGALRM},
+                    EndingSignal{"User1", SIGUSR1}, EndingSignal{"User2", SIGUSR2},
+                    EndingSignal{"VirtualAlarm", SIGVTALRM}, EndingSignal{"Profiling", SIGPROF},
+                    EndingSignal{"Poll", SIGPOLL}, EndingSignal{"Power", SIGPWR},
+                    EndingSignal{"StackFault", SIGSTKFLT}, EndingSignal{"CpuLimit", SIGXCPU},
+                    EndingSignal{"RealTime", SIGRTMIN}),
+    [](const testing::TestParamInfo<EndingSignal>& info) { return info.param.name; });
+
+// With no room for files at all, the first file the visit writes fails like any file error:
+// the run ends through the error trap instead of being killed by SIGXFSZ.
+TEST(FileSizeLimit, IsAFileErrorNotTheEndOfTheProcess) {
+  HostDir host;
+  host.WriteDayStamps(500, kInstallStamp);
+  host.Write("INFO.4", DropFile().Text());
+  PtySession session(ShellAroundTheDoor(host, "ulimit -f 0; "));
+  ExpectCleanExit(session.WaitForExit(kExitTimeoutMs));
+  ExpectTheSameSettingsAfter(session);
+  EXPECT_EQ(host.DayStamp(2), kInstallStamp);
+  EXPECT_FALSE(host.Exists("DOZEY.DTX"));
+}
+
 }  // namespace

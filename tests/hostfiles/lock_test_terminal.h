@@ -17,8 +17,8 @@ class WatchedClock : public dozey::Clock {
   std::string TimeText() override { return inner_.TimeText(); }
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
   double MonotonicSeconds() override { return inner_.MonotonicSeconds(); }
-  void Wait(const std::vector<int>& fds, double seconds) override {
-    inner_.Wait(fds, seconds);
+  void Wait(const std::vector<dozey::Watched>& watched, double seconds) override {
+    inner_.Wait(watched, seconds);
     if (after_wait) after_wait();
   }
 

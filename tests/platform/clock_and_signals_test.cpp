@@ -30,7 +30,7 @@ TEST(SystemClock, WaitEndsAtOnceWhenAWatchedDescriptorHasInput) {
   ASSERT_EQ(pipe(fds), 0);
   ASSERT_EQ(write(fds[1], "k", 1), 1);
   const auto start = steady_clock::now();
-  clock->Wait({-1, fds[0], -5}, 10);
+  clock->Wait({{-1}, {fds[0], dozey::Watch::Input}, {-5}}, 10);
   EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(5));
   close(fds[0]);
   close(fds[1]);
@@ -39,7 +39,7 @@ TEST(SystemClock, WaitEndsAtOnceWhenAWatchedDescriptorHasInput) {
 TEST(SystemClock, WaitWithNothingToWatchSleepsItsTime) {
   auto clock = dozey::MakeSystemClock();
   const double start = clock->MonotonicSeconds();
-  clock->Wait({-1}, 0.05);
+  clock->Wait({{-1}}, 0.05);
   EXPECT_GE(clock->MonotonicSeconds() - start, 0.045);
 }
 
@@ -105,3 +105,49 @@ TEST(Signals, HandlersOnlySetFlagsAndNothingStopsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// A signal that lands after the run last looked at its flags but before the wait begins
+// must still end that wait at once.
+bool SignalJustBeforeTheWaitEndsIt(int signal_number) {
+  dozey::InstallSignalHandlers();
+  auto clock = dozey::MakeSystemClock();
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  raise(signal_number);
+  const double start = clock->MonotonicSeconds();
+  clock->Wait({{fds[0], dozey::Watch::Input}}, 30);
+  if (clock->MonotonicSeconds() - start > 5) return false;
+  // The wake is spent: the next wait sleeps its time again.
+  const double again = clock->MonotonicSeconds();
+  clock->Wait({}, 0.05);
+  return clock->MonotonicSeconds() - again >= 0.045;
+}
+
+}  // namespace
+
+TEST(Signals, ASignalJustBeforeAWaitStillEndsIt) {
+  EXPECT_EQ(InChild([] {
+              return SignalJustBeforeTheWaitEndsIt(SIGHUP) && dozey::HangUpSignalled();
+            }),
+            0);
+  EXPECT_EQ(InChild([] {
+              return SignalJustBeforeTheWaitEndsIt(SIGTERM) && dozey::StopSignalled();
+            }),
+            0);
+}
+
+TEST(Signals, EverySignalThatWouldEndTheProcessEndsTheRunInOrderAndAFileLimitIsAnError) {
+  EXPECT_EQ(InChild([] {
+              dozey::InstallSignalHandlers();
+              raise(SIGXFSZ);
+              if (dozey::StopSignalled()) return false;
+              for (int ending : {SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGPOLL,
+                                 SIGPWR, SIGSTKFLT, SIGXCPU, SIGRTMIN, SIGRTMAX}) {
+                raise(ending);
+              }
+              return dozey::StopSignalled() && !dozey::HangUpSignalled();
+            }),
+            0);
+}

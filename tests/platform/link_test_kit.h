@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/link.h"
 
@@ -18,10 +19,26 @@ inline std::string ReceiveFrom(dozey::Link& link, std::size_t count, int timeout
       got += static_cast<char>(byte);
       continue;
     }
-    pollfd entry{link.InputFd(), POLLIN, 0};
-    poll(&entry, link.InputFd() >= 0 ? 1 : 0, 10);
+    std::vector<pollfd> fds;
+    for (const dozey::Watched& w : link.Watches(dozey::Watch::Input)) {
+      if (w.fd >= 0) fds.push_back({w.fd, POLLIN, 0});
+    }
+    poll(fds.data(), fds.size(), 10);
   }
   return got;
+}
+
+// poll() on what a wait would watch: how many descriptors are ready within `timeout_ms`.
+inline int PollOn(const std::vector<dozey::Watched>& watched, int timeout_ms) {
+  std::vector<pollfd> fds;
+  for (const dozey::Watched& w : watched) {
+    if (w.fd < 0) continue;
+    const short events = w.what == dozey::Watch::Input  ? POLLIN
+                         : w.what == dozey::Watch::Room ? POLLOUT
+                                                        : POLLRDHUP;
+    fds.push_back({w.fd, events, 0});
+  }
+  return poll(fds.data(), fds.size(), timeout_ms);
 }
 
 // True once the link reports its carrier lost, false after `timeout_ms`.

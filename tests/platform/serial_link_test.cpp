@@ -32,7 +32,7 @@ TEST_F(SerialLink, BytesGoBothWaysUnchanged) {
   }
   pty.SendFromMaster(every_byte);
   EXPECT_EQ(ReceiveFrom(*link, every_byte.size()), every_byte);
-  EXPECT_EQ(link->Send(every_byte), every_byte.size());
+  EXPECT_EQ(link->Send(every_byte).taken, every_byte.size());
   EXPECT_EQ(pty.ReadAtMaster(every_byte.size()), every_byte);
   EXPECT_FALSE(link->CarrierLost());
 }
@@ -64,21 +64,47 @@ TEST_F(SerialLink, CarrierIsLostWhenTheOtherSideHangsUp) {
   EXPECT_FALSE(link->CarrierLost());
   pty.CloseMaster();
   EXPECT_TRUE(CarrierGoesWithin(*link));
-  EXPECT_EQ(link->Send("x"), 0u);
+  EXPECT_EQ(link->Send("x").outcome, dozey::SendOutcome::Refused);
+  EXPECT_TRUE(link->Watches(dozey::Watch::Input).empty()) << "a lost line wakes no wait";
 }
 
-TEST_F(SerialLink, CallerXoffHoldsTheLineForAShortWaitAndXonReleasesIt) {
+TEST_F(SerialLink, CallerXoffHoldsTheLineWithoutWaitingAndXonReleasesIt) {
   auto link = Open();
   pty.SendFromMaster("\x13");
   ReceiveFrom(*link, 1, 100);  // lets the stop reach the line
-  std::size_t taken = 0;
+  dozey::SendResult sent;
+  int sends = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 1000 && link->Send(std::string(4096, 'x')) > 0; ++i) ++taken;
-  EXPECT_LT(taken, 1000u) << "the held line kept taking bytes";
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  do {
+    sent = link->Send(std::string(4096, 'x'));
+  } while (sent.outcome == dozey::SendOutcome::Taken && ++sends < 1000);
+  EXPECT_EQ(sent.outcome, dozey::SendOutcome::Held) << "the held line kept taking bytes";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(link->CarrierLost());
+  EXPECT_EQ(PollOn(link->Watches(dozey::Watch::Room), 50), 0) << "no room while held";
+
   pty.SendFromMaster("\x11");
+  EXPECT_GT(PollOn(link->Watches(dozey::Watch::Room), 2000), 0) << "XON wakes the wait";
   pty.ReadAtMaster(1 << 30, 300);
-  EXPECT_GT(link->Send("more"), 0u);
+  EXPECT_EQ(link->Send("more").outcome, dozey::SendOutcome::Taken);
+}
+
+TEST_F(SerialLink, HangUpWakesEveryKindOfWait) {
+  for (dozey::Watch wanted : {dozey::Watch::Input, dozey::Watch::Room, dozey::Watch::HangUp}) {
+    TestPty line;
+    settings.com_devices[1] = line.slave_path();
+    auto link = Open();
+    if (wanted == dozey::Watch::Room) {
+      line.SendFromMaster("\x13");
+      ReceiveFrom(*link, 1, 100);
+      while (link->Send(std::string(4096, 'x')).outcome == dozey::SendOutcome::Taken) {
+      }
+    }
+    EXPECT_EQ(PollOn(link->Watches(wanted), 50), 0) << static_cast<int>(wanted);
+    line.CloseMaster();
+    EXPECT_GT(PollOn(link->Watches(wanted), 2000), 0) << static_cast<int>(wanted);
+    EXPECT_TRUE(link->CarrierLost());
+  }
 }
 
 TEST_F(SerialLink, PurgeThrowsAwayWhatWasReceived) {
@@ -99,20 +125,20 @@ TEST_F(SerialLink, DeviceThatCannotBeOpenedTakesNothingButKeepsItsCarrier) {
   settings.com_devices[3] = dir / "plain";
   for (int port : {2, 3}) {
     auto link = Open(port);
-    EXPECT_EQ(link->Send("abc"), 0u) << port;
+    EXPECT_EQ(link->Send("abc").outcome, dozey::SendOutcome::Refused) << port;
     EXPECT_FALSE(link->CarrierLost()) << port;
     EXPECT_EQ(link->ReadByte(), -1) << port;
-    EXPECT_EQ(link->InputFd(), -1) << port;
+    EXPECT_TRUE(link->Watches(dozey::Watch::Input).empty()) << port;
   }
 }
 
 TEST_F(SerialLink, PortZeroOpensNothingAndTakesEveryByte) {
   for (bool internal : {true, false}) {
     auto link = dozey::MakeLinkOpener(settings)->Open(LinkRequest{0, 2400, internal});
-    EXPECT_EQ(link->Send("abc"), 3u);
+    EXPECT_EQ(link->Send("abc").taken, 3u);
     EXPECT_FALSE(link->CarrierLost());
     EXPECT_EQ(link->ReadByte(), -1);
-    EXPECT_EQ(link->InputFd(), -1);
+    EXPECT_TRUE(link->Watches(dozey::Watch::Input).empty());
   }
   EXPECT_EQ(pty.ReadAtMaster(1, 50), "");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include "link_test_kit.h"
 #include "platform_test_kit.h"
@@ -47,7 +48,7 @@ class StdioLink : public testing::Test {
 TEST_F(StdioLink, BytesGoBothWays) {
   ASSERT_EQ(write(typed.fds[1], "ab\xff", 3), 3);
   EXPECT_EQ(ReceiveFrom(*link, 3), "ab\xff");
-  EXPECT_EQ(link->Send("\x1b[2J\xab"), 5u);
+  EXPECT_EQ(link->Send("\x1b[2J\xab").taken, 5u);
   char got[8] = {};
   EXPECT_EQ(read(shown.fds[0], got, sizeof got), 5);
   EXPECT_EQ(std::string(got, 5), "\x1b[2J\xab");
@@ -66,7 +67,7 @@ TEST_F(StdioLink, BrokenOutputIsAHangUp) {
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous);
   shown.CloseReader();
-  EXPECT_EQ(link->Send("lost"), 0u);
+  EXPECT_EQ(link->Send("lost").outcome, dozey::SendOutcome::Refused);
   EXPECT_TRUE(link->CarrierLost());
   sigaction(SIGPIPE, &previous, nullptr);
 }
@@ -83,7 +84,7 @@ TEST(StdioLinkOnATerminal, RawUntilClose) {
 
   pty.SendFromMaster("\r\n");
   EXPECT_EQ(ReceiveFrom(*link, 2), "\r\n");
-  EXPECT_EQ(link->Send("line\r\n"), 6u);
+  EXPECT_EQ(link->Send("line\r\n").taken, 6u);
   EXPECT_EQ(pty.ReadAtMaster(6), "line\r\n");
 
   link->Close();
@@ -101,6 +102,24 @@ TEST(StdioLinkOnATerminal, HangUpOfTheTerminalIsLostCarrier) {
   EXPECT_FALSE(link->CarrierLost());
   pty.CloseMaster();
   EXPECT_TRUE(CarrierGoesWithin(*link));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StdioLinkOnASocket, ThePeerClosingWakesAWaitForAHangUpAndDropsTheCarrier) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  auto link = dozey::MakeStdioLink(Descriptor(DuplicateOf(ends[0]), false),
+                                   Descriptor(DuplicateOf(ends[0]), false));
+  close(ends[0]);
+  EXPECT_EQ(PollOn(link->Watches(dozey::Watch::HangUp), 50), 0);
+  EXPECT_FALSE(link->CarrierLost());
+  close(ends[1]);
+  EXPECT_GT(PollOn(link->Watches(dozey::Watch::HangUp), 2000), 0);
+  EXPECT_TRUE(link->CarrierLost());
+  EXPECT_TRUE(link->Watches(dozey::Watch::Input).empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "platform_test_kit.h"
@@ -71,11 +72,20 @@ TEST(TtyConsole, KeysArriveAsPcKeys) {
   EXPECT_EQ(console->ReadKey(), "");
 }
 
-TEST(TtyConsole, EscapeAloneIsTheEscapeKey) {
+TEST(TtyConsole, EscapeAloneIsTheEscapeKeyOnceItsShortPauseIsDue) {
   TestPty pty;
   auto console = ConsoleOn(pty);
+  EXPECT_EQ(console->KeyDueIn(), std::numeric_limits<double>::infinity());
   pty.SendFromMaster("\x1b");
-  EXPECT_EQ(NextKey(*console), "\x1b");
+  pollfd entry{console->InputFd(), POLLIN, 0};
+  ASSERT_EQ(poll(&entry, 1, 2000), 1);
+  EXPECT_EQ(console->ReadKey(), "") << "the start of a sequence, perhaps";
+  const double due = console->KeyDueIn();
+  EXPECT_GT(due, 0);
+  EXPECT_LE(due, 0.05) << "a wait for keys ends when the lone ESC is due, not on a timer";
+  std::this_thread::sleep_for(std::chrono::duration<double>(due));
+  EXPECT_EQ(console->ReadKey(), "\x1b");
+  EXPECT_EQ(console->KeyDueIn(), std::numeric_limits<double>::infinity());
 }
 
 TEST(TtyConsole, UnknownSequenceNeverBecomesLetters) {
@@ -95,6 +105,15 @@ TEST(TtyConsole, ScreenThatGoesAwayNeitherEndsNorHoldsTheRun) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   EXPECT_EQ(console->ReadKey(), "");
   EXPECT_EQ(console->InputFd(), -1);
+  EXPECT_TRUE(console->Gone());
+}
+
+TEST(TtyConsole, AHungUpKeyboardIsGoneBeforeAnyRead) {
+  TestPty pty;
+  auto console = ConsoleOn(pty);
+  EXPECT_FALSE(console->Gone());
+  pty.CloseMaster();
+  EXPECT_TRUE(console->Gone());
 }
 
 TEST(TtyConsole, ScreenThatStopsReadingDoesNotHoldTheRun) {

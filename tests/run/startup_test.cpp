@@ -44,9 +44,10 @@ class StartUp : public ::testing::Test {
   }
 
   void WriteDropFile(const std::string& name, const std::string& first, const std::string& speed,
-                     const std::string& driver = "INTERNAL") {
+                     const std::string& driver = "INTERNAL", const std::string& port = "") {
     const std::string lines[] = {"1", "3", "x", "x", "30", "`2Grey `0Knight", first, "lee",
-                                 speed == "0" ? "0" : "1", "0", speed, driver, "x", "x"};
+                                 port.empty() ? (speed == "0" ? "0" : "1") : port,
+                                 "0", speed, driver, "x", "x"};
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
     WriteFile(name, text);
@@ -182,4 +183,29 @@ TEST_F(StartUp, TheBoardsConnectionLeavesTheConsoleWithoutAScreen) {
   EXPECT_FALSE(links_.requests[0].internal);
   EXPECT_EQ(links_.requests[0].port, 1);
   EXPECT_EQ(links_.requests[0].speed, 2400);
+}
+
+TEST_F(StartUp, TheConsoleAndTheConnectionGoByOnePortRule) {
+  struct Case {
+    const char* port;
+    const char* driver;
+    int opened;    // the port the connection was asked for
+    int consoles;  // sysop's consoles opened: none on the board's connection
+  } cases[] = {
+      {"300", "FOSSIL", 300, 0},
+      {"300", "INTERNAL", 300, 1},
+      {"0", "FOSSIL", 0, 1},
+      {"-2", "FOSSIL", 0, 1},
+      {"1.9", "FOSSIL", 1, 0},
+      {"99999999999", "FOSSIL", 2147483647, 0},
+  };
+  for (const Case& c : cases) {
+    links_.requests.clear();
+    consoles_opened_ = 0;
+    WriteDropFile("INFO.2", "ann", "2400", c.driver, c.port);
+    Run("2");
+    ASSERT_EQ(links_.requests.size(), 1u) << c.port << c.driver;
+    EXPECT_EQ(links_.requests[0].port, c.opened) << c.port << c.driver;
+    EXPECT_EQ(consoles_opened_, c.consoles) << c.port << c.driver;
+  }
 }

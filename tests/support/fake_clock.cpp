@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -43,8 +44,15 @@ double FakeClock::SecondsSinceMidnight() { return since_midnight_; }
 
 double FakeClock::MonotonicSeconds() { return monotonic_; }
 
-void FakeClock::Wait(const std::vector<int>&, double seconds) {
+void FakeClock::Wait(const std::vector<dozey::Watched>&, double seconds) {
+  ++waits;
   if (seconds < 0) seconds = 0;
+  for (const auto& ready : ready_) {
+    if (ready()) seconds = 0;
+  }
+  for (double at : wake_at_) {
+    if (at > monotonic_) seconds = std::min(seconds, at - monotonic_);
+  }
   waited += seconds;
   if (waited > give_up_after) throw std::runtime_error("waited too long");
   Advance(seconds);
@@ -59,5 +67,9 @@ void FakeClock::Advance(double seconds) {
     date_ = NextDay(date_);
   }
 }
+
+void FakeClock::WakeAt(double monotonic) { wake_at_.push_back(monotonic); }
+
+void FakeClock::WakeWhen(std::function<bool()> ready) { ready_.push_back(std::move(ready)); }
 
 void FakeClock::SetDate(std::string date) { date_ = std::move(date); }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "support/fakes.h"
 
@@ -17,6 +18,11 @@ void FakeConsole::PauseFor(double seconds) {
 void FakeConsole::Write(std::string_view bytes) {
   output += bytes;
   ++writes;
+}
+
+double FakeConsole::KeyDueIn() {
+  if (keys_.empty()) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, keys_.front().at - clock_.MonotonicSeconds());
 }
 
 std::string FakeConsole::ReadKey() {

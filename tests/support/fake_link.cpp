@@ -4,6 +4,9 @@
 
 bool FakeLink::CarrierLost() {
   if (before_carrier_check) before_carrier_check();
+  if (hang_up_clock_ != nullptr && hang_up_clock_->MonotonicSeconds() >= hang_up_at_) {
+    carrier = false;
+  }
   return !carrier;
 }
 
@@ -14,8 +17,12 @@ int FakeLink::ReadByte() {
   return byte;
 }
 
-std::size_t FakeLink::Send(std::string_view bytes) {
-  if (refuse_sends || !carrier) return 0;
+dozey::SendResult FakeLink::Send(std::string_view bytes) {
+  if (refuse_sends || CarrierLost()) return {0, dozey::SendOutcome::Refused};
+  if (hold_clock_ != nullptr && hold_clock_->MonotonicSeconds() < held_until_) {
+    ++held_sends;
+    return {0, dozey::SendOutcome::Held};
+  }
   std::size_t taken = bytes.size();
   if (drop_carrier_after_sent >= 0) {
     const long room = std::max(0L, drop_carrier_after_sent - static_cast<long>(sent.size()));
@@ -24,7 +31,20 @@ std::size_t FakeLink::Send(std::string_view bytes) {
   }
   sent.append(bytes.substr(0, taken));
   if (taken > 0) ++sends;
-  return taken;
+  if (taken == 0) return {0, dozey::SendOutcome::Refused};
+  return {taken, dozey::SendOutcome::Taken};
+}
+
+void FakeLink::HangUpIn(FakeClock& clock, double seconds) {
+  hang_up_clock_ = &clock;
+  hang_up_at_ = clock.MonotonicSeconds() + seconds;
+  clock.WakeAt(hang_up_at_);
+}
+
+void FakeLink::HoldFor(FakeClock& clock, double seconds) {
+  hold_clock_ = &clock;
+  held_until_ = clock.MonotonicSeconds() + seconds;
+  clock.WakeAt(held_until_);
 }
 
 void FakeLink::Purge() {
@@ -44,8 +64,10 @@ class LinkStandIn : public dozey::Link {
   explicit LinkStandIn(FakeLink& link) : link_(link) {}
   bool CarrierLost() override { return link_.CarrierLost(); }
   int ReadByte() override { return link_.ReadByte(); }
-  int InputFd() const override { return link_.InputFd(); }
-  std::size_t Send(std::string_view bytes) override { return link_.Send(bytes); }
+  std::vector<dozey::Watched> Watches(dozey::Watch wanted) const override {
+    return link_.Watches(wanted);
+  }
+  dozey::SendResult Send(std::string_view bytes) override { return link_.Send(bytes); }
   void Purge() override { link_.Purge(); }
   void Close() override { link_.Close(); }
 

@@ -20,11 +20,16 @@ class FakeClock : public dozey::Clock {
   std::string TimeText() override;
   double SecondsSinceMidnight() override;
   double MonotonicSeconds() override;
-  void Wait(const std::vector<int>& fds, double seconds) override;
+  void Wait(const std::vector<dozey::Watched>& watched, double seconds) override;
 
   void Advance(double seconds);  // the date moves on at midnight
+  // A fake device that will change at `monotonic` ends a wait then, as a descriptor would.
+  void WakeAt(double monotonic);
+  // A fake device with something waiting ends a wait at once, as a ready descriptor would.
+  void WakeWhen(std::function<bool()> ready);
   void SetDate(std::string date);
   double waited = 0;             // total seconds spent in Wait
+  int waits = 0;                 // Wait calls
   std::function<void()> after_wait;  // lets a test act at a chosen moment of the waiting
   // A test that forgot a key would wait for ever: after this much waiting Wait throws.
   double give_up_after = 7 * 24 * 3600.0;
@@ -33,6 +38,8 @@ class FakeClock : public dozey::Clock {
   std::string date_;
   double since_midnight_;
   double monotonic_ = 1000;
+  std::vector<double> wake_at_;
+  std::vector<std::function<bool()>> ready_;
 };
 
 // Scripted keys in, local bytes out. Keys may be held back until the clock passes a moment.
@@ -45,9 +52,12 @@ class FakeConsole : public dozey::Console {
   void Write(std::string_view bytes) override;
   std::string ReadKey() override;
   int InputFd() const override { return -1; }
+  double KeyDueIn() override;  // until the next key typed for later
+  bool Gone() override { return gone; }
   void Restore() override { ++restored; }
 
   std::string output;   // every byte written, in order
+  bool gone = false;    // the sysop's terminal has gone away
   int writes = 0;       // Write calls
   int restored = 0;
 
@@ -65,6 +75,8 @@ class ConsoleStandIn : public dozey::Console {
   void Write(std::string_view bytes) override { console_.Write(bytes); }
   std::string ReadKey() override { return console_.ReadKey(); }
   int InputFd() const override { return console_.InputFd(); }
+  double KeyDueIn() override { return console_.KeyDueIn(); }
+  bool Gone() override { return console_.Gone(); }
   void Restore() override { console_.Restore(); }
 
  private:
@@ -76,23 +88,33 @@ class FakeLink : public dozey::Link {
  public:
   bool CarrierLost() override;
   int ReadByte() override;
-  int InputFd() const override { return -1; }
-  std::size_t Send(std::string_view bytes) override;
+  std::vector<dozey::Watched> Watches(dozey::Watch) const override { return {}; }
+  dozey::SendResult Send(std::string_view bytes) override;
   void Purge() override;
   void Close() override { ++closed; }
 
   void Receive(std::string_view bytes);
+  bool Waiting() const { return !received_.empty(); }
+  // Flow control holds the line for `seconds` of the clock, as a caller's XOFF would.
+  void HoldFor(FakeClock& clock, double seconds);
+  // The caller hangs up `seconds` from now on the clock, waking the wait in progress.
+  void HangUpIn(FakeClock& clock, double seconds);
   bool carrier = true;
   long drop_carrier_after_sent = -1;  // bytes sent before the carrier goes, -1 never
-  bool refuse_sends = false;          // every send takes nothing
+  bool refuse_sends = false;          // every send fails
   std::function<void()> before_carrier_check;  // lets a test act between two steps of the code
   std::string sent;
   int sends = 0;                      // Send calls that took bytes
   int closed = 0;
   int purged = 0;
+  int held_sends = 0;                 // sends that found the line held
 
  private:
   std::deque<unsigned char> received_;
+  FakeClock* hold_clock_ = nullptr;
+  double held_until_ = 0;
+  FakeClock* hang_up_clock_ = nullptr;
+  double hang_up_at_ = 0;
 };
 
 // Every Open hands out a stand-in for the one FakeLink the opener keeps, so the test can look

@@ -26,6 +26,7 @@ TestDoor::TestDoor(Line line)
               MakeProgramDir(),
               {}},
       door(devices) {
+  clock.WakeWhen([this] { return links.link.Waiting(); });
   auto owned = std::make_unique<FakeConsole>(clock);
   console = owned.get();
   door.term.AttachConsole(std::move(owned));

@@ -45,11 +45,11 @@ TEST(FakeLink, TheCarrierGoesAfterTheBytesItWasToldToTake) {
   FakeLinkOpener opener;
   opener.link.drop_carrier_after_sent = 3;
   auto line = opener.Open(dozey::LinkRequest{1, 2400, true});
-  EXPECT_EQ(line->Send("ab"), 2u);
+  EXPECT_EQ(line->Send("ab").taken, 2u);
   EXPECT_FALSE(line->CarrierLost());
-  EXPECT_EQ(line->Send("cdef"), 1u);
+  EXPECT_EQ(line->Send("cdef").taken, 1u);
   EXPECT_TRUE(line->CarrierLost());
-  EXPECT_EQ(line->Send("g"), 0u);
+  EXPECT_EQ(line->Send("g").outcome, dozey::SendOutcome::Refused);
   EXPECT_EQ(opener.link.sent, "abc");
   EXPECT_EQ(opener.link.sends, 2);
   ASSERT_EQ(opener.requests.size(), 1u);
@@ -63,6 +63,6 @@ TEST(FakeLink, ReceivedBytesComeInOrderUntilPurged) {
   link.Purge();
   EXPECT_EQ(link.ReadByte(), -1);
   link.refuse_sends = true;
-  EXPECT_EQ(link.Send("x"), 0u);
+  EXPECT_EQ(link.Send("x").outcome, dozey::SendOutcome::Refused);
   EXPECT_EQ(link.sends, 0);
 }

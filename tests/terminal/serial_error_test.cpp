@@ -16,15 +16,15 @@ class StubbornLink : public dozey::Link {
   explicit StubbornLink(int refusals, std::string& sent) : refusals_(refusals), sent_(sent) {}
   bool CarrierLost() override { return false; }
   int ReadByte() override { return -1; }
-  int InputFd() const override { return -1; }
-  std::size_t Send(std::string_view bytes) override {
+  std::vector<dozey::Watched> Watches(dozey::Watch) const override { return {}; }
+  dozey::SendResult Send(std::string_view bytes) override {
     if (refused_ < refusals_) {
       ++refused_;
-      return 0;
+      return {0, dozey::SendOutcome::Refused};
     }
     refused_ = 0;
     sent_ += bytes.front();
-    return 1;
+    return {1, dozey::SendOutcome::Taken};
   }
   void Purge() override {}
   void Close() override {}

@@ -30,6 +30,7 @@ inline std::string CallerBytes(TestDoor& t) {
 // A terminal as start-up finds it, before OpenConnection.
 struct BareTerminal {
   BareTerminal() {
+    clock.WakeWhen([this] { return links.link.Waiting(); });
     auto owned = std::make_unique<FakeConsole>(clock);
     console = owned.get();
     term.AttachConsole(std::move(owned));
