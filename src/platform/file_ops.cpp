@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -105,12 +106,16 @@ void AppendToFile(const std::string& path, std::string_view bytes) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
+  return ReadFileStart(path, std::string::npos);
+}
+
+std::string ReadFileStart(const std::string& path, std::size_t limit) {
   const Descriptor file = OpenPlainFile(path, O_RDONLY);
   if (!file.valid()) ThrowFileError("cannot open", path);
   std::string content;
   char chunk[8192];
-  for (;;) {
-    const ssize_t n = read(file.fd(), chunk, sizeof chunk);
+  while (content.size() < limit) {
+    const ssize_t n = read(file.fd(), chunk, std::min(sizeof chunk, limit - content.size()));
     if (n > 0) {
       content.append(chunk, static_cast<std::size_t>(n));
     } else if (n == 0) {

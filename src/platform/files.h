@@ -15,8 +15,10 @@ struct FileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string ProgramDirectory();  // directory of the running executable, ending in '/'
-std::string ExecutableName();    // its own file name
+// The directory of the path the program was started by, ending in '/', its last part (a
+// symlink, perhaps) not resolved; the executable's real directory when started by bare name.
+std::string ProgramDirectory();
+std::string ExecutableName();  // the last part of that same path
 
 // `name` in `dir` regardless of case; a file that does not exist yet gets the upper-case name.
 std::string HostPath(const std::string& dir, std::string_view name);
@@ -61,6 +63,8 @@ class AppendFile {
 
 void AppendToFile(const std::string& path, std::string_view bytes);
 std::string ReadWholeFile(const std::string& path);
+// At most the first `limit` bytes; the rest of the file is never read.
+std::string ReadFileStart(const std::string& path, std::size_t limit);
 // Writes a temporary file beside `path` and renames it over, so no reader sees half a file.
 // Returns the identity of the file now under the name.
 FileIdentity ReplaceFile(const std::string& path, std::string_view bytes);

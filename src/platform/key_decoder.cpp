@@ -1,5 +1,7 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 
 namespace dozey {
@@ -8,6 +10,8 @@ namespace {
 
 constexpr unsigned char kEscape = 27;
 constexpr std::size_t kLongestSequence = 16;
+// No key has a number this high; a longer number stops growing here instead of overflowing.
+constexpr int kNoKeyNumber = 1000;
 
 std::string Extended(char scan_code) { return std::string{'\0', scan_code}; }
 
@@ -173,7 +177,7 @@ void KeyDecoder::FinishEscape() {
     int number = 0;
     for (std::size_t i = 2; i + 1 < sequence.size() && sequence[i] >= '0' && sequence[i] <= '9';
          ++i) {
-      number = number * 10 + (sequence[i] - '0');
+      number = std::min(number * 10 + (sequence[i] - '0'), kNoKeyNumber);
     }
     scan_code = ScanCodeOfNumber(number);
   } else {

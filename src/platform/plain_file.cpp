@@ -16,7 +16,7 @@ Descriptor OpenPlainFile(const std::string& path, int flags) {
   struct stat status {};
   if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", path);
   if (S_ISDIR(status.st_mode)) ThrowFileError("cannot use", path, EISDIR);
-  if (!S_ISREG(status.st_mode)) throw FileError("not a plain file: " + path);
+  if (!S_ISREG(status.st_mode)) throw FileError("cannot use " + path + ": not a plain file");
   // A plain file never blocks; the flag goes so its reads and writes are the usual ones.
   fcntl(file.fd(), F_SETFL, fcntl(file.fd(), F_GETFL) & ~O_NONBLOCK);
   return file;

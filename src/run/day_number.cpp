@@ -59,11 +59,19 @@ std::int32_t DayNumber(int year, int month, int day) {
 }
 
 std::int32_t DayNumberOfDateText(const std::string& date_text) {
-  if (date_text.size() < 4) throw std::invalid_argument("a date must read mm-dd-yyyy");
-  const int year = DatePart(date_text, date_text.size() - 4, 4);
-  const int month = DatePart(date_text, 0, 2);
-  const int day = DatePart(date_text, 3, 2);
-  return DayNumber(year, month, day);
+  // The date the clock gave goes into the message, for the sysop's error log.
+  const std::string what = "cannot count the days to " + date_text + ": ";
+  try {
+    if (date_text.size() < 4) throw std::invalid_argument("a date must read mm-dd-yyyy");
+    const int year = DatePart(date_text, date_text.size() - 4, 4);
+    const int month = DatePart(date_text, 0, 2);
+    const int day = DatePart(date_text, 3, 2);
+    return DayNumber(year, month, day);
+  } catch (const std::invalid_argument& error) {
+    throw std::invalid_argument(what + error.what());
+  } catch (const std::out_of_range& error) {
+    throw std::out_of_range(what + error.what());
+  }
 }
 
 }  // namespace dozey

@@ -17,7 +17,10 @@ std::string DayStampPath(const Door& door) {
 // Player p owns record p + 1; records start at 1.
 long PlayerRecord(const Door& door) {
   const long record = door.player.PlayerNumber + 1L;
-  if (record < 1) throw FileError("a day-stamp record number below 1");
+  if (record < 1) {
+    throw FileError("no record for player " + std::to_string(door.player.PlayerNumber) + " in " +
+                    DayStampPath(door));
+  }
   return record;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "run/player_state.h"
 #include "terminal/text.h"
@@ -11,10 +12,6 @@
 namespace dozey {
 
 namespace {
-
-struct DropFileError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // Items are read as the host's BASIC wrote them: separated by commas and line ends, a text in
 // double quotes may hold commas, a number ends at a blank.
@@ -28,11 +25,11 @@ class ItemReader {
     std::string item;
     if (text_[pos_] == '"') {
       ++pos_;
-      while (pos_ < text_.size() && text_[pos_] != '"' && !AtLineEnd()) item += text_[pos_++];
+      while (pos_ < text_.size() && text_[pos_] != '"' && !AtLineEnd()) Keep(item);
       if (pos_ < text_.size() && text_[pos_] == '"') ++pos_;
       while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) ++pos_;
     } else {
-      while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) item += text_[pos_++];
+      while (pos_ < text_.size() && text_[pos_] != ',' && !AtLineEnd()) Keep(item);
     }
     EndItem();
     return item;
@@ -49,24 +46,35 @@ class ItemReader {
     const char* last = first + digits.size();
     if (!digits.empty() && *first == '+') ++first;
     const auto [end, error] = std::from_chars(first, last, value);
-    if (digits.empty() || error != std::errc() || end != last) {
-      throw DropFileError("drop file: not a number");
+    if (digits.empty() || (error != std::errc() && error != std::errc::result_out_of_range) ||
+        end != last) {
+      throw DropFileError("item " + std::to_string(count_) + " is not a number");
     }
-    if (value < lowest || value > highest) throw DropFileError("drop file: number out of range");
+    if (error == std::errc::result_out_of_range || value < lowest || value > highest) {
+      throw DropFileError("item " + std::to_string(count_) + " is out of range");
+    }
     SkipBlanks();
     EndItem();
     return value;
   }
 
  private:
+  // A text item never keeps a control byte: the alias and the names go to the sysop's
+  // terminal, the caller and shared files, where an escape sequence must not travel.
+  void Keep(std::string& item) {
+    const auto byte = static_cast<unsigned char>(text_[pos_++]);
+    if (byte >= 32 && byte != 127) item += static_cast<char>(byte);
+  }
+
   bool AtLineEnd() const { return text_[pos_] == '\r' || text_[pos_] == '\n'; }
 
   void SkipBlanks() {
     while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
   }
 
-  void NeedItem() const {
-    if (pos_ >= text_.size()) throw DropFileError("drop file: item missing");
+  void NeedItem() {
+    ++count_;
+    if (pos_ >= text_.size()) throw DropFileError("item " + std::to_string(count_) + " is missing");
   }
 
   // Past the comma or the line end (CR LF, or either alone) that closes an item.
@@ -84,6 +92,7 @@ class ItemReader {
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  int count_ = 0;  // items begun so far, counted from 1
 };
 
 constexpr long kInt16Min = std::numeric_limits<std::int16_t>::min();
@@ -124,7 +133,7 @@ std::string StripHostCodes(std::string_view text) {
 }
 
 std::string CapitaliseName(std::string_view name) {
-  if (name.empty()) throw std::invalid_argument("an empty name cannot be capitalised");
+  if (name.empty()) throw DropFileError("a name is empty");
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
   std::string result(1, upper(name[0]));

@@ -3,7 +3,7 @@
 namespace dozey {
 
 MonsterTable NewMonsterTable() {
-  MonsterTable table{};
+  MonsterTable table;  // every text empty
   const char* const monsters[8][2] = {
       {"Flock of newly hatched birds", "22"}, {"New born rabbits", "18"},
       {"Mosquito with a bent stinger", "15"}, {"Fish out of water", "19"},

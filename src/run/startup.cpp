@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 #include "dream/screen_frame.h"
@@ -52,16 +53,27 @@ std::int32_t TimeLimitSeconds(const std::string& minutes_left) {
       std::clamp(seconds, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
+// The drop file's items and the names start-up derives from them. A bad item is a file
+// error that names the drop file.
+void TakePlayerFromDropFile(const std::string& path, PlayerState& player) {
+  FileExists(path);
+  const std::string contents = ReadFileStart(path, kDropFileReadLimit);
+  try {
+    ReadDropFile(contents, player);
+    player.Alias = StripHostCodes(player.ColouredAlias);
+    player.RawFullName = player.FirstName + " " + player.LastName;
+    player.FirstName = CapitaliseName(player.FirstName);
+    player.LastName = CapitaliseName(player.LastName);
+    player.FullName = player.FirstName + " " + player.LastName;
+  } catch (const DropFileError& error) {
+    throw FileError("bad drop file " + path + ": " + error.what());
+  }
+}
+
 void Visit(Door& door, const std::string& drop_file_path) {
-  FileExists(drop_file_path);
   PlayerState& player = door.player;
-  ReadDropFile(ReadWholeFile(drop_file_path), player);
-  player.Alias = StripHostCodes(player.ColouredAlias);
-  player.RawFullName = player.FirstName + " " + player.LastName;
+  TakePlayerFromDropFile(drop_file_path, player);
   door.term.SetTimeLimit(TimeLimitSeconds(player.MinutesLeft));
-  player.FirstName = CapitaliseName(player.FirstName);
-  player.LastName = CapitaliseName(player.LastName);
-  player.FullName = player.FirstName + " " + player.LastName;
   if (player.GraphicsMode == 3) door.term.AnsiEnabled = true;
 
   door.term.AttachConsole(OnTheBoardsConnection(player) ? MakeNullConsole()
@@ -101,7 +113,19 @@ void Run(Door& door, const std::string& command_tail) {
     SetUp(door, InstallModule);
     return;
   }
-  Visit(door, DropFilePath(door.player.ProgramDir, tail));
+  // A command tail that names no node is no visit: the run ends as if nothing had happened.
+  const std::string drop_file_path = DropFilePath(door.player.ProgramDir, tail);
+  if (drop_file_path.empty()) return;
+  Visit(door, drop_file_path);
+}
+
+// The error trap's one line for the sysop, in the working directory's DEBUG.MUL; if even that
+// cannot be written there is nobody left to tell.
+void LogTrappedError(Clock& clock, const std::string& what) {
+  try {
+    LogErrorLine(clock, what + "  ");
+  } catch (...) {
+  }
 }
 
 }  // namespace
@@ -111,8 +135,12 @@ int RunDozey(const std::string& command_tail, Devices& devices) {
   try {
     Run(door, command_tail);
   } catch (const DoorExit&) {
-  } catch (...) {
+    // A hang-up, the end of the caller's time, a stop signal: routine ends, nothing to log.
+  } catch (const std::exception& error) {
     // The error trap: whatever went wrong, the visit ends quietly and the host carries on.
+    LogTrappedError(door.clock, error.what());
+  } catch (...) {
+    LogTrappedError(door.clock, "unexpected error");
   }
   try {
     door.term.Shutdown();
@@ -122,6 +150,7 @@ int RunDozey(const std::string& command_tail, Devices& devices) {
 }
 
 int RunOnThisMachine(int argc, char** argv) {
+  auto clock = MakeSystemClock();
   try {
     InstallSignalHandlers();
     std::string tail;
@@ -129,7 +158,6 @@ int RunOnThisMachine(int argc, char** argv) {
       if (i > 1) tail += ' ';
       tail += argv[i];
     }
-    auto clock = MakeSystemClock();
     auto random = MakeRandomSource();
     const std::string program_dir = ProgramDirectory();
     const Settings settings = ReadSettings(program_dir);
@@ -137,9 +165,13 @@ int RunOnThisMachine(int argc, char** argv) {
     Devices devices{*clock,      *links,   *random,          MakeLocalConsole,
                     program_dir, settings, MakeSetUpConsole, ExecutableName()};
     return RunDozey(tail, devices);
+  } catch (const std::exception& error) {
+    // Before the run began: the program's own directory or DOZEY.CFG could not be read.
+    LogTrappedError(*clock, error.what());
   } catch (...) {
-    return 0;
+    LogTrappedError(*clock, "unexpected error");
   }
+  return 0;
 }
 
 }  // namespace dozey

@@ -129,8 +129,7 @@ void Terminal::HoldOnToTheEnd() {
 }
 
 void Terminal::LogFatalError(const std::string& error_text) {
-  const std::string line = FatalErrorLine(error_text, clock_.DateText(), clock_.TimeText());
-  AppendToFile(HostPath("./", "DEBUG.MUL"), line + "\r\n");
+  LogErrorLine(clock_, error_text);
   ExitDoor();
 }
 

@@ -1,5 +1,6 @@
 #include "terminal/utilities.h"
 
+#include "platform/clock.h"
 #include "platform/files.h"
 
 namespace dozey {
@@ -20,6 +21,11 @@ bool FileExists(const std::string& path) {
 std::string FatalErrorLine(const std::string& error_text, const std::string& date_text,
                            const std::string& time_text) {
   return error_text + " Date >" + date_text + " " + time_text;
+}
+
+void LogErrorLine(Clock& clock, const std::string& error_text) {
+  const std::string line = FatalErrorLine(error_text, clock.DateText(), clock.TimeText());
+  AppendToFile(HostPath("./", "DEBUG.MUL"), line + "\r\n");
 }
 
 }  // namespace dozey

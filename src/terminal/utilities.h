@@ -8,8 +8,13 @@ namespace dozey {
 // a name that cannot be a file throws FileError.
 bool FileExists(const std::string& path);
 
+class Clock;
+
 // The line DEBUG.MUL gets for a fatal error.
 std::string FatalErrorLine(const std::string& error_text, const std::string& date_text,
                            const std::string& time_text);
+
+// Appends that line, dated now, to DEBUG.MUL in the working directory of the process.
+void LogErrorLine(Clock& clock, const std::string& error_text);
 
 }  // namespace dozey

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
@@ -35,12 +36,15 @@ TEST(CommandLine, NoArgumentShowsTheUsageTextAndTouchesNoFile) {
   EXPECT_EQ(host.Names(), before);
 }
 
-// Runs without a usable drop file end at once: nothing on the screen, no file left behind,
-// the console given back (the process ends by itself, with status 0).
+// Runs without a usable drop file end at once: nothing on the screen, no file left behind but
+// the error trap's line in DEBUG.MUL of the working directory, the console given back (the
+// process ends by itself, with status 0).
 struct SilentEnd {
   const char* name;
   std::vector<std::string> args;
   std::optional<std::string> drop_file;  // INFO.3
+  const char* failed;                    // the trap's line: what failed, or none
+  const char* reason;                    // and why, after the drop file's path
 };
 
 std::string AllBytes() {
@@ -67,6 +71,13 @@ std::string FirstLines(const std::string& text, int lines) {
   return text.substr(0, end);
 }
 
+// " Date >" is followed by mm-dd-yyyy hh:mm:ss and CR LF.
+bool LooksLikeDateAndTime(const std::string& text) {
+  static const std::regex date_and_time(
+      "[01][0-9]-[0-3][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\r\n");
+  return std::regex_match(text, date_and_time);
+}
+
 void PrintTo(const SilentEnd& end, std::ostream* out) { *out << end.name; }
 
 class SilentEnds : public testing::TestWithParam<SilentEnd> {};
@@ -82,21 +93,47 @@ TEST_P(SilentEnds, EndQuietlyWithStatusZero) {
   if (GetParam().drop_file && !GetParam().drop_file->empty()) {
     expected.insert(expected.begin(), "INFO.3");
   }
-  EXPECT_EQ(host.Names(), expected) << "an empty drop file is deleted, nothing is created";
+  if (GetParam().failed != nullptr) expected.insert(expected.begin(), "DEBUG.MUL");
+  EXPECT_EQ(host.Names(), expected) << "an empty drop file is deleted, nothing else is created";
+  if (GetParam().failed == nullptr) return;
+
+  const std::string log = host.Read("DEBUG.MUL");
+  const std::string message = std::string(GetParam().failed) + " " + host.File("INFO.3") + ": " +
+                              GetParam().reason + "   Date >";
+  ASSERT_EQ(log.size(), message.size() + 21) << log;
+  EXPECT_EQ(log.substr(0, message.size()), message);
+  EXPECT_TRUE(LooksLikeDateAndTime(log.substr(message.size()))) << log;
+}
+
+TEST(CommandLine, TheErrorLogIsTheWorkingDirectorysNotTheHosts) {
+  HostDir host;
+  HostDir elsewhere;
+  PtySession door(host.Door({"3"}, elsewhere.path()));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_FALSE(host.Exists("DEBUG.MUL"));
+  const std::string log = elsewhere.Read("DEBUG.MUL");
+  EXPECT_EQ(log.rfind("cannot open " + host.File("INFO.3") + ": No such file or directory   Date >", 0),
+            0u)
+      << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, SilentEnds,
     testing::Values(
-        SilentEnd{"UnknownWord", {"HELLO"}, std::nullopt},
-        SilentEnd{"MissingDropFile", {"3"}, std::nullopt},
-        SilentEnd{"EmptyDropFile", {"3"}, ""},
-        SilentEnd{"ShortDropFile", {"3"}, FirstLines(DropFile().Text(), 5)},
-        SilentEnd{"PlayerNumberOutOfRange", {"3"}, WithPlayerNumber("40000").Text()},
-        SilentEnd{"EveryByteValue", {"3"}, AllBytes()},
+        SilentEnd{"UnknownWord", {"HELLO"}, std::nullopt, nullptr, nullptr},
+        SilentEnd{"MissingDropFile", {"3"}, std::nullopt, "cannot open",
+                  "No such file or directory"},
+        SilentEnd{"EmptyDropFile", {"3"}, "", "cannot open", "No such file or directory"},
+        SilentEnd{"ShortDropFile", {"3"}, FirstLines(DropFile().Text(), 5), "bad drop file",
+                  "item 6 is missing"},
+        SilentEnd{"PlayerNumberOutOfRange", {"3"}, WithPlayerNumber("40000").Text(),
+                  "bad drop file", "item 1 is out of range"},
+        SilentEnd{"EveryByteValue", {"3"}, AllBytes(), "bad drop file", "item 1 is not a number"},
         SilentEnd{"HundredKilobyteLine", {"3"},
-                  std::string(100000, '9') + "\r\n" + DropFile().Text()},
-        SilentEnd{"EmptyFirstName", {"3"}, WithFirstName("").Text()}),
+                  std::string(100000, '9') + "\r\n" + DropFile().Text(), "bad drop file",
+                  "item 1 is out of range"},
+        SilentEnd{"EmptyFirstName", {"3"}, WithFirstName("").Text(), "bad drop file",
+                  "a name is empty"}),
     [](const testing::TestParamInfo<SilentEnd>& info) { return info.param.name; });
 
 }  // namespace

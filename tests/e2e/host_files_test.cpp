@@ -66,8 +66,10 @@ TEST_F(HostFiles, NoRoomForALockFileLeavesNoTemporary) {
   program.file_size_limit = 0;
   PtySession door(program);
   ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
-  const std::vector<std::string> files{"DOZEY.CFG", "DOZEY.DTE", "INFO.0", "dozey"};
+  // The error log of the working directory (the host's here) has no room for its line either.
+  const std::vector<std::string> files{"DEBUG.MUL", "DOZEY.CFG", "DOZEY.DTE", "INFO.0", "dozey"};
   EXPECT_EQ(host.Names(), files);
+  EXPECT_EQ(host.Read("DEBUG.MUL"), "");
   EXPECT_EQ(host.DayStamp(2), kInstallStamp);
 }
 

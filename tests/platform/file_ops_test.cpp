@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,16 @@ TEST(AppendAndRead, BytesArriveExactlyInOrder) {
   EXPECT_EQ(dozey::ReadWholeFile(dir / "MAIL1.DAT"), "first\r\n" + all_bytes);
   EXPECT_THROW(dozey::ReadWholeFile(dir / "NONE"), FileError);
   EXPECT_THROW(dozey::AppendToFile(dir / "NODIR/X", "x"), FileError);
+}
+
+TEST(ReadFileStart, StopsAtTheLimitHoweverLongTheFile) {
+  TempDir dir;
+  const std::string path = dir / "INFO.1";
+  Put(path, "14 lines\r\n");
+  ASSERT_EQ(truncate(path.c_str(), 1LL << 32), 0);  // sparse: four gigabytes that take no disk
+  EXPECT_EQ(dozey::ReadFileStart(path, 65536), "14 lines\r\n" + std::string(65526, '\0'));
+  EXPECT_EQ(dozey::ReadFileStart(path, 4), "14 l");
+  EXPECT_THROW(dozey::ReadFileStart(dir / "NONE", 4), FileError);
 }
 
 TEST(ReplaceFile, NewContentKeepsTheModeAndLeavesNoTemporary) {

@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ESC then a control key is two keys", "\x1b\r", {"\x1b", "\r"}},
         Case{"ESC ESC: the first is a key", "\x1b\x1b[A", {"\x1b", Ext('H')}},
         Case{"a sequence broken by a control byte", "\x1b[1\r", {"\r"}},
+        Case{"a number past any key is dropped", "\x1b[99999999999~x", {"x"}},
+        Case{"a number that wraps to a key's is still no key", "\x1b[4294967299~x", {"x"}},
         Case{"an endless sequence is dropped", "\x1b[" + std::string(40, '1') + "~k", {"k"}},
         Case{"bytes above 127 pass without UTF-8", "\xab\xdb", {"\xab", "\xdb"}}));
 

@@ -98,6 +98,25 @@ TEST(DropFile, SafeForEveryByteAndAnyLength) {
   EXPECT_EQ(player.BaudRate, 2400);
 }
 
+TEST(DropFile, TextItemsLoseTheirControlBytes) {
+  auto lines = kAnnLee;
+  lines[2] = "\x1b[2J";
+  lines[4] = "\x07" "30";
+  lines[5] = "\x1b]2;PWNED\x07`2Bob\x7f\x8e\xab";  // code page 437 and WYRM's codes stay
+  lines[6] = "\"\x1b[?1049hann\t\"";
+  lines[7] = std::string("l\0e\x1b" "e", 5);
+  lines[8] = "\x1b" "1";
+  lines[11] = "\x1bINTER\x1b" "NAL";
+  PlayerState player;
+  ReadDropFile(DropFile(lines), player);
+  EXPECT_EQ(player.MinutesLeft, "30");
+  EXPECT_EQ(player.ColouredAlias, "]2;PWNED`2Bob\x8e\xab");
+  EXPECT_EQ(player.FirstName, "[?1049hann");
+  EXPECT_EQ(player.LastName, "lee");
+  EXPECT_EQ(player.ComPort, "1");
+  EXPECT_EQ(player.CommDriver, "INTERNAL");
+}
+
 TEST(DropFile, StripHostCodes) {
   EXPECT_EQ(StripHostCodes("`2Grey `0Knight"), "Grey Knight");
   EXPECT_EQ(StripHostCodes("`%`!Bob"), "Bob");

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "run/door.h"
+#include "run/drop_file.h"
 #include "support/fakes.h"
 #include "support/screen.h"
 
@@ -23,8 +25,13 @@ class StartUp : public ::testing::Test {
                  (dir_ / "").string(), {}} {
     fs::create_directories(dir_);
     devices_.settings.BoardName = "Test Board";
+    // The error log goes to the working directory: the host directory here.
+    fs::current_path(dir_);
   }
-  ~StartUp() override { fs::remove_all(dir_); }
+  ~StartUp() override {
+    fs::current_path(cwd_);
+    fs::remove_all(dir_);
+  }
 
   std::unique_ptr<dozey::Console> OpenConsole() {
     console_ = std::make_unique<FakeConsole>(clock_);
@@ -48,12 +55,18 @@ class StartUp : public ::testing::Test {
 
   int Run(const std::string& tail) { return dozey::RunDozey(tail, devices_); }
 
+  std::string ErrorLog() const {
+    std::ifstream log(dir_ / "DEBUG.MUL", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(log)), {});
+  }
+
   Screen LocalScreen() const {
     Screen screen;
     if (console_ != nullptr) screen.Feed(console_->output);
     return screen;
   }
 
+  const fs::path cwd_ = fs::current_path();
   fs::path dir_;
   FakeClock clock_;
   FakeLinkOpener links_;
@@ -87,6 +100,53 @@ TEST_F(StartUp, RunsThatNameNoDropFileEndSilently) {
   EXPECT_EQ(consoles_opened_, 0) << "nothing reaches the local screen";
   EXPECT_TRUE(links_.requests.empty());
   EXPECT_FALSE(fs::exists(dir_ / "INFO.3")) << "an empty drop file is deleted";
+  const std::string dir = dir_.string();
+  EXPECT_EQ(ErrorLog(),
+            "bad drop file " + dir + "/INFO.0: a name is empty   Date >12-22-2026 10:00:00\r\n"
+            "cannot open " + dir + "/INFO.3: No such file or directory   Date >12-22-2026 10:00:00\r\n"
+            "cannot open " + dir + "/INFO.5: No such file or directory   Date >12-22-2026 10:00:00\r\n")
+      << "the trap logs each error; HELLO is no error";
+}
+
+TEST_F(StartUp, TheTrapLogsADateOutOfRangeAndAHostFileThatCannotBeRead) {
+  WriteDropFile("INFO.0", "ann", "0");
+  clock_.SetDate("01-01-2079");
+  Run("LOCAL");
+  fs::remove(dir_ / "DOZEY.DTE");
+  fs::create_directory(dir_ / "DOZEY.DTE");
+  clock_.SetDate("12-22-2026");
+  Run("LOCAL");
+  const std::string log = ErrorLog();
+  const std::string first_line =
+      "cannot count the days to 01-01-2079: year outside 1753 to 2078   Date >01-01-2079 "
+      "10:00:00\r\n";
+  EXPECT_EQ(log.substr(0, first_line.size()), first_line);
+  // What failed on the file, the file, and the system's reason.
+  EXPECT_TRUE(std::regex_match(log.substr(first_line.size()),
+                               std::regex("cannot [a-z ]+ " + (dir_ / "DOZEY.DTE").string() +
+                                          ": [A-Za-z ]+   Date >12-22-2026 10:00:00\r\n")))
+      << log;
+  EXPECT_EQ(LocalScreen().Row(5), "") << "never shown";
+}
+
+TEST_F(StartUp, HangUpsAndTheTimeLimitAreNoErrors) {
+  WriteDropFile("INFO.0", "ann", "0");
+  Run("LOCAL");  // no key ever comes: the caller's time runs out
+  ASSERT_NE(console_->output.find("Time Has EXPIRED"), std::string::npos);
+  WriteDropFile("INFO.1", "ann", "2400");
+  links_.link.drop_carrier_after_sent = 10;
+  Run("1");
+  ASSERT_NE(console_->output.find("CARRIER DROPPED"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "DEBUG.MUL"));
+}
+
+TEST_F(StartUp, OnlyTheDropFilesStartIsRead) {
+  // Item 13 runs past the read limit, so item 14 is absent and the run ends silently.
+  std::string text = "1\r\n3\r\nx\r\nx\r\n30\r\nBob\r\nann\r\nlee\r\n0\r\n0\r\n0\r\nINTERNAL\r\n";
+  text += std::string(dozey::kDropFileReadLimit, 'x') + "\r\nx\r\n";
+  WriteFile("INFO.0", text);
+  EXPECT_EQ(Run("LOCAL"), 0);
+  EXPECT_EQ(consoles_opened_, 0);
 }
 
 TEST_F(StartUp, TheNodeDigitIsTheLastCharacter) {
@@ -109,13 +169,8 @@ TEST_F(StartUp, TheNodeDigitIsTheLastCharacter) {
 
 TEST_F(StartUp, ASpeedOffTheListIsLoggedInTheCurrentDirectory) {
   WriteDropFile("INFO.1", "ann", "600");
-  const fs::path before = fs::current_path();
-  fs::current_path(dir_);
   Run("1");
-  fs::current_path(before);
-  std::ifstream log(dir_ / "DEBUG.MUL", std::ios::binary);
-  const std::string line((std::istreambuf_iterator<char>(log)), {});
-  EXPECT_EQ(line, "Invalid Baudrate Error!   Date >12-22-2026 10:00:00\r\n");
+  EXPECT_EQ(ErrorLog(), "Invalid Baudrate Error!   Date >12-22-2026 10:00:00\r\n");
   EXPECT_NE(LocalScreen().Dump().find("Error Initializing Port!"), std::string::npos);
   EXPECT_TRUE(links_.requests.empty());
 }
