@@ -4,7 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/descriptor.h"
-#include "platform/key_decoder.h"
+#include "platform/keyboard_reader.h"
 #include "platform/terminal_settings.h"
 
 namespace dozey {
@@ -22,19 +22,16 @@ class PlainConsole : public Console {
   std::string ReadKey() override;
   int InputFd() const override { return keys_.fd(); }
   double KeyDueIn() override;
-  bool Gone() override { return out_gone_ || keys_ended_; }
+  bool Gone() override { return out_gone_ || keys_.Ended(); }
   void Restore() override;
 
  private:
   enum class Escape { None, Started, Sequence };
 
-  Descriptor keys_;
+  KeyboardReader keys_;
   Descriptor out_;
   bool out_gone_ = false;
-  bool keys_ended_ = false;
   Escape escape_ = Escape::None;
-  KeyDecoder decoder_;
-  double last_key_byte_at_ = 0;
   std::unique_ptr<TerminalSettings> keyboard_settings_;
 };
 

@@ -4,7 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/descriptor.h"
-#include "platform/key_decoder.h"
+#include "platform/keyboard_reader.h"
 #include "platform/pc_screen_filter.h"
 #include "platform/terminal_settings.h"
 
@@ -28,13 +28,10 @@ class TtyConsole : public Console {
   void Restore() override;
 
  private:
-  Descriptor keys_;
+  KeyboardReader keys_;
   Descriptor screen_;
   bool screen_gone_ = false;
-  bool keyboard_gone_ = false;
   PcScreenFilter filter_;
-  KeyDecoder decoder_;
-  double last_key_byte_at_ = 0;
   std::unique_ptr<TerminalSettings> screen_settings_;
   std::unique_ptr<TerminalSettings> keyboard_settings_;  // when the keyboard is another device
 };

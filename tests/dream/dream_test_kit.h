@@ -45,3 +45,13 @@ inline int ColourOfRun(const Screen& screen, int row, int column, int length) {
   }
   return colour;
 }
+
+// The bytes the caller was sent after a place's clear, the place run to its end on one key.
+inline std::string SentScreen(void (*place)(dozey::Door&)) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.console->Type("x");
+  place(t.door);
+  t.door.term.Flush();
+  const std::string& sent = t.links.link.sent;
+  return sent.substr(sent.find("\x1b[2J") + 4);
+}

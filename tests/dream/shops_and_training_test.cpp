@@ -142,16 +142,6 @@ TEST_F(ShopsAndTrainingTest, ExpertModePausesAfterEachOfItsFirstThreeLines) {
   }
 }
 
-// The bytes the caller was sent after the place's clear.
-std::string SentScreen(void (*place)(dozey::Door&)) {
-  TestDoor t(TestDoor::Line::Remote);
-  t.console->Type("x");
-  place(t.door);
-  t.door.term.Flush();
-  const std::string& sent = t.links.link.sent;
-  return sent.substr(sent.find("\x1b[2J") + 4);
-}
-
 // Colour changes and cursor moves leave in the order each screen gives them.
 TEST(ShopsAndTrainingBytes, ScreensSendTheirStepsInOrder) {
   EXPECT_EQ(SentScreen(dozey::ArmourShop),

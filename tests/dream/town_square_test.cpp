@@ -148,20 +148,6 @@ TEST_F(TownSquareTest, OtherPlacesAndSlaughterShowTheirScreenAndComeBack) {
   EXPECT_EQ(third.Dump(), first.Dump());
 }
 
-}  // namespace
-
-namespace {
-
-// The bytes the caller was sent after the place's clear.
-std::string SentScreen(void (*place)(dozey::Door&)) {
-  TestDoor t(TestDoor::Line::Remote);
-  t.console->Type("x");
-  place(t.door);
-  t.door.term.Flush();
-  const std::string& sent = t.links.link.sent;
-  return sent.substr(sent.find("\x1b[2J") + 4);
-}
-
 // These two screens set each colour before they move the cursor.
 TEST(SmallPlacesBytes, ColourLeavesBeforeTheCursorMove) {
   EXPECT_EQ(SentScreen(dozey::OtherPlaces),
