@@ -1,18 +1,13 @@
 // An install while sixteen nodes make announcements: real processes on one news file.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "hostfiles/lock_test_terminal.h"
@@ -20,6 +15,7 @@
 #include "platform/clock.h"
 #include "run/door.h"
 #include "run/startup.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -27,39 +23,19 @@ constexpr int kNodes = 16;
 constexpr int kEntriesPerNode = 4;
 const std::string kSeparator = "`.                                `2-`0=`2-`0=`2-`0=`2-";
 
-// Runs `work` in a child once the start pipe closes, so every child begins at the same moment;
-// the child exits 0 when the work ends without an exception and never outlives a minute.
-pid_t Spawn(const int start[2], const std::function<void()>& work) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  alarm(60);
-  close(start[1]);
-  char byte;
-  while (read(start[0], &byte, 1) > 0) continue;
-  int status = 0;
-  try {
+// Runs `work` in a child once the start pipe closes, so every child begins at the same moment.
+pid_t SpawnAtStart(const int start[2], const std::function<void()>& work) {
+  return Spawn([=] {
+    close(start[1]);
+    char byte;
+    while (read(start[0], &byte, 1) > 0) continue;
     work();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "child %d: %s\n", static_cast<int>(getpid()), e.what());
-    status = 1;
-  } catch (...) {
-    status = 1;
-  }
-  _exit(status);
+  });
 }
 
 bool EndedWell(pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const int status = WaitFor(pid, 90);
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::vector<std::string> Announcement(int node, int entry) {
@@ -117,9 +93,9 @@ TEST(SetUpAcrossProcesses, AnInstallBesideSixteenAnnouncingNodes) {
   ASSERT_EQ(pipe(start), 0);
   std::vector<pid_t> children;
   for (int node = 0; node < kNodes; ++node) {
-    children.push_back(Spawn(start, [&] { Announce(t.dir, node); }));
+    children.push_back(SpawnAtStart(start, [&] { Announce(t.dir, node); }));
   }
-  children.push_back(Spawn(start, [&] { Install(t.dir); }));
+  children.push_back(SpawnAtStart(start, [&] { Install(t.dir); }));
   close(start[0]);
   close(start[1]);
   for (pid_t child : children) EXPECT_TRUE(EndedWell(child));
