@@ -78,4 +78,10 @@ void WriteRecord32(const std::string& path, long record, std::int32_t value) {
   if (close(file.Release()) != 0) ThrowFileError("cannot finish writing", path);
 }
 
+void SyncToDisk(const std::string& path) {
+  const Descriptor file = OpenPlainFile(path, O_RDONLY);
+  if (!file.valid()) ThrowFileError("cannot open", path);
+  if (fsync(file.fd()) != 0) ThrowFileError("cannot flush", path);
+}
+
 }  // namespace dozey

@@ -40,6 +40,8 @@ void WriteDayStamp(Door& door, std::int32_t day_number) {
   const std::string path = DayStampPath(door);
   FileLock lock(door.term, path);
   WriteRecord32(path, record, day_number);
+  // A stamp lost to a power cut would let the player dream, and be credited, twice.
+  SyncToDisk(path);
   lock.Unlock();
 }
 
