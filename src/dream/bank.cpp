@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "dream/coloured_text.h"
 #include "dream/screen_frame.h"
 #include "dream/screen_kit.h"
 #include "run/door.h"
@@ -38,31 +39,26 @@ std::string UpperAtoZ(std::string_view text) {
   return upper;
 }
 
-void BlankLine(Door& door) { door.term.PrintLine("", false, true); }
-
 void PressAKey(Door& door) {
-  Colour(door, 2);
-  door.term.PrintText("Press a key, ");
-  Colour(door, 10);
-  door.term.PrintText(door.player.FirstName);
+  Coloured(door, 2, "Press a key, ");
+  Coloured(door, 10, door.player.FirstName);
   HotKey(door, "");
 }
 
 // The refusal when more is asked than can be moved, in the colour the amount was typed in.
 void Refuse(Door& door, std::string_view refusal) {
-  BlankLine(door);
+  LineBreak(door);
   door.term.PrintText(Speech(refusal));
-  BlankLine(door);
+  LineBreak(door);
   door.term.PrintText("Press a key, " + door.player.FirstName);
   HotKey(door, "");
 }
 
 void Done(Door& door) {
-  BlankLine(door);
-  BlankLine(door);
-  Colour(door, 15);
-  door.term.PrintLine("Done!", false, true);
-  BlankLine(door);
+  LineBreak(door);
+  LineBreak(door);
+  ColouredLine(door, 15, "Done!");
+  LineBreak(door);
 }
 
 enum class Action { Deposit, Withdrawal, Transfer };
@@ -71,21 +67,15 @@ enum class Action { Deposit, Withdrawal, Transfer };
 long AccountScreen(Door& door, Action action) {
   ScreenOpener(door);
   At(door, 3, 1);
-  Colour(door, 15);
-  door.term.PrintText("Ye Olde Bank");
+  Coloured(door, 15, "Ye Olde Bank");
   At(door, 4, 1);
-  Colour(door, 13);
-  door.term.PrintText(kShortRule);
+  Coloured(door, 13, kShortRule);
   At(door, 6, 1);
-  Colour(door, 2);
-  door.term.PrintText("Gold in hand:");
-  Colour(door, 10);
-  door.term.PrintText(Number(door.self.Gold));
-  Colour(door, 2);
-  door.term.PrintText("   Gold in bank:");
-  Colour(door, 10);
-  door.term.PrintLine(Number(door.self.BankGold), false, true);
-  BlankLine(door);
+  Coloured(door, 2, "Gold in hand:");
+  Coloured(door, 10, Number(door.self.Gold));
+  Coloured(door, 2, "   Gold in bank:");
+  ColouredLine(door, 10, Number(door.self.BankGold));
+  LineBreak(door);
 
   Colour(door, 2);
   switch (action) {
@@ -100,10 +90,9 @@ long AccountScreen(Door& door, Action action) {
       break;
   }
   if (action != Action::Transfer) {
-    Colour(door, 10);
-    door.term.PrintText("  (1 for ALL of it)");
+    Coloured(door, 10, "  (1 for ALL of it)");
   }
-  BlankLine(door);
+  LineBreak(door);
   if (action != Action::Transfer) Colour(door, 10);
   return TypedAmount(door.term.InputLine("", "AMOUNT: ", 0, "1234567890"));
 }
@@ -147,21 +136,20 @@ void Transfer(Door& door) {
   }
   AddSaturating(self.BankGold, -amount);
 
-  BlankLine(door);
-  BlankLine(door);
+  LineBreak(door);
+  LineBreak(door);
   door.term.PrintText(Speech("And who would you like to send this to?"));
-  BlankLine(door);
+  LineBreak(door);
   const std::string recipient = door.term.InputLine("", "", 0, "");
   if (UpperAtoZ(recipient) == UpperAtoZ(door.player.Alias)) {
     AddSaturating(self.TransferGold, amount);
   }
 
   Done(door);
-  BlankLine(door);
-  Colour(door, 2);
-  door.term.PrintText(recipient + " will be notified!");
-  BlankLine(door);
-  BlankLine(door);
+  LineBreak(door);
+  Coloured(door, 2, recipient + " will be notified!");
+  LineBreak(door);
+  LineBreak(door);
   PressAKey(door);
 }
 
@@ -170,22 +158,15 @@ void Transfer(Door& door) {
 void Bank(Door& door) {
   ScreenOpener(door);
   At(door, 3, 1);
-  Colour(door, 15);
-  door.term.PrintText("Saga Of The Grey Wyrm - ");
-  Colour(door, 2);
-  door.term.PrintText("Bank");
+  Coloured(door, 15, "Saga Of The Grey Wyrm - ");
+  Coloured(door, 2, "Bank");
   At(door, 4, 1);
-  Colour(door, 10);
-  door.term.PrintText(kShortRule);
+  Coloured(door, 10, kShortRule);
   At(door, 6, 1);
-  Colour(door, 2);
-  door.term.PrintText("Gold in hand: ");
-  Colour(door, 10);
-  door.term.PrintText(Number(door.self.Gold));
-  Colour(door, 2);
-  door.term.PrintText("   Gold in bank: ");
-  Colour(door, 10);
-  door.term.PrintText(Number(door.self.BankGold));
+  Coloured(door, 2, "Gold in hand: ");
+  Coloured(door, 10, Number(door.self.Gold));
+  Coloured(door, 2, "   Gold in bank: ");
+  Coloured(door, 10, Number(door.self.BankGold));
 
   Colour(door, 2);
   MenuLine(door, 8, 5, 'D', ")eposit");

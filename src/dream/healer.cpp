@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "dream/coloured_text.h"
 #include "dream/screen_frame.h"
 #include "dream/screen_kit.h"
 #include "run/door.h"
@@ -21,12 +22,6 @@ Place WayBack(HealerMode mode) {
   return mode == HealerMode::FromTown ? Place::TownSquare : Place::Forest;
 }
 
-// Text where the cursor stands, in its own colour.
-void InColour(Door& door, int colour, std::string_view text) {
-  Colour(door, colour);
-  door.term.PrintText(text);
-}
-
 void Title(Door& door, int rule_colour) {
   ScreenOpener(door);
   DrawTable(door, TableOrder::PositionFirst,
@@ -36,8 +31,8 @@ void Title(Door& door, int rule_colour) {
 Place LookFine(Door& door, HealerMode mode) {
   Title(door, 1);
   At(door, 3, 1);
-  InColour(door, 10, Speech("You look fine to us!"));
-  InColour(door, 2, " the healers tell you.");
+  Coloured(door, 10, Speech("You look fine to us!"));
+  Coloured(door, 2, " the healers tell you.");
   At(door, 5, 1);
   door.term.PrintText("<MORE>");
   // A key typed ahead on the way in must not skip the notice.
@@ -49,13 +44,13 @@ Place LookFine(Door& door, HealerMode mode) {
 char Menu(Door& door) {
   ScreenOpener(door);
   At(door, 3, 1);
-  InColour(door, 15, "Saga Of The Grey Wyrm - ");
-  InColour(door, 2, "Healers");
+  Coloured(door, 15, "Saga Of The Grey Wyrm - ");
+  Coloured(door, 2, "Healers");
   DrawTable(door, TableOrder::PositionFirst,
             {{4, 1, 1, kMenuRule}, {5, 1, 2, "You enter the smoky healers hut."}});
   At(door, 6, 1);
-  InColour(door, 5, Speech("What is your wish, warrior?"));
-  InColour(door, 2, " the old");
+  Coloured(door, 5, Speech("What is your wish, warrior?"));
+  Coloured(door, 2, " the old");
   At(door, 7, 1);
   door.term.PrintText("healer asks.");
   MenuLine(door, 9, 5, 'H', ")eal all possible");
