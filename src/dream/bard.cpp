@@ -1,12 +1,12 @@
 #include <string>
 #include <string_view>
 
+#include "door/door.h"
+#include "door/dream_self.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 #include "dream/inn_scenes.h"
 #include "dream/inn_title.h"
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
-#include "run/door.h"
-#include "run/dream_self.h"
 
 namespace dozey {
 

@@ -1,6 +1,6 @@
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 #include "dream/listings.h"
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
 
 namespace dozey {
 

@@ -1,8 +1,8 @@
 #include "dream/daily_news.h"
 
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
-#include "run/door.h"
+#include "door/door.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 
 namespace dozey {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "dream/coloured_text.h"
-#include "dream/screen_kit.h"
+#include "door/coloured_text.h"
+#include "door/door.h"
+#include "door/screen_kit.h"
 #include "hostfiles/news_entries.h"
-#include "run/door.h"
 #include "terminal/text.h"
 
 namespace dozey {

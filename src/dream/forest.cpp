@@ -1,10 +1,10 @@
 #include "dream/forest.h"
 
-#include "dream/coloured_text.h"
+#include "door/coloured_text.h"
+#include "door/door.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 #include "dream/fight.h"
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
-#include "run/door.h"
 
 namespace dozey {
 

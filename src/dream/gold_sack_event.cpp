@@ -1,6 +1,6 @@
+#include "door/door.h"
+#include "door/screen_kit.h"
 #include "dream/forest_events.h"
-#include "dream/screen_kit.h"
-#include "run/door.h"
 
 namespace dozey {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "dream/coloured_text.h"
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
-#include "run/door.h"
+#include "door/coloured_text.h"
+#include "door/door.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 
 namespace dozey {
 

@@ -1,12 +1,12 @@
 #include "dream/inn.h"
 
+#include "door/door.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 #include "dream/daily_news.h"
 #include "dream/inn_scenes.h"
 #include "dream/listings.h"
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
 #include "hostfiles/announcement.h"
-#include "run/door.h"
 
 namespace dozey {
 
@@ -40,7 +40,7 @@ void DrawInn(Door& door) {
 
 }  // namespace
 
-void Inn(Door& door) {
+Place Inn(Door& door) {
   for (;;) {
     DrawInn(door);
     switch (CommandPrompt(door, 17, kInnKeys)) {
@@ -48,11 +48,13 @@ void Inn(Door& door) {
       case 'D': DailyNews(door); break;
       case 'F': FlirtBarmaid(door); break;
       case 'T': TalkToBartender(door); break;
-      case 'G': GetRoom(door); break;
+      case 'G':
+        if (GetRoom(door) == Place::ReturnToHost) return Place::ReturnToHost;
+        break;
       case 'V': ViewStats(door); break;
       case 'H': HearBard(door); break;
       case 'M': MakeAnnouncement(door); break;
-      case 'R': return;
+      case 'R': return Place::TownSquare;
     }
   }
 }

@@ -1,11 +1,10 @@
 #include <string>
 
+#include "door/door.h"
+#include "door/dream_self.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 #include "dream/inn_scenes.h"
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
-#include "run/door.h"
-#include "run/dream_self.h"
-#include "run/return_to_host.h"
 
 namespace dozey {
 
@@ -14,7 +13,7 @@ namespace {
 constexpr int kRoomPrice = 50;
 
 // The night's sleep: a little tougher, fully healed, and the dream is over.
-[[noreturn]] void SleepInRoom(Door& door) {
+void SleepInRoom(Door& door) {
   DreamSelf& self = door.self;
   AddSaturating(self.Gold, -kRoomPrice);
   ScreenHeader(door);
@@ -27,25 +26,28 @@ constexpr int kRoomPrice = 50;
   AnyKeyPause(door, 14);
   AddSaturating(self.MaxHitPoints, 1);
   self.HitPoints = self.MaxHitPoints;
-  ReturnToHost(door);
 }
 
 }  // namespace
 
-void GetRoom(Door& door) {
+Place GetRoom(Door& door) {
   ScreenHeader(door);
   const std::string offer = Speech("You want a room, eh?  That'll be 50 gold!");
   DrawTable(door, TableOrder::PositionFirst,
             {{5, 1, 2, "The bartender approaches you at the mention of a room."},
              {7, 1, 5, offer},
              {9, 1, 2, "Do you agree?"}});
-  if (HotKey(door, "YyNn") == 'N') return;
-  if (door.self.Gold >= kRoomPrice) SleepInRoom(door);
+  if (HotKey(door, "YyNn") == 'N') return Place::Inn;
+  if (door.self.Gold >= kRoomPrice) {
+    SleepInRoom(door);
+    return Place::ReturnToHost;
+  }
 
   const std::string refusal = Speech("Hey!  You stupid fool!  You don't have that much gold!");
   DrawTable(door, TableOrder::PositionFirst, {{15, 1, 4, refusal}});
   Colour(door, 2);
   AnyKeyPause(door, 17);
+  return Place::Inn;
 }
 
 }  // namespace dozey

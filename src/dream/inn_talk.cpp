@@ -1,10 +1,10 @@
 #include <string>
 
+#include "door/door.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 #include "dream/inn_scenes.h"
 #include "dream/inn_title.h"
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
-#include "run/door.h"
 
 namespace dozey {
 

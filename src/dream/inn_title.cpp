@@ -1,6 +1,6 @@
 #include "dream/inn_title.h"
 
-#include "dream/screen_kit.h"
+#include "door/screen_kit.h"
 
 namespace dozey {
 

@@ -1,8 +1,8 @@
-#include "dream/coloured_text.h"
+#include "door/coloured_text.h"
+#include "door/door.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 #include "dream/forest_events.h"
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
-#include "run/door.h"
 
 namespace dozey {
 

@@ -1,7 +1,7 @@
 #include "dream/slaughter_refusal.h"
 
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 
 namespace dozey {
 

@@ -3,6 +3,9 @@
 #include <array>
 #include <string>
 
+#include "door/door.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 #include "dream/armour_shop.h"
 #include "dream/bank.h"
 #include "dream/daily_news.h"
@@ -15,14 +18,10 @@
 #include "dream/messenger_scene.h"
 #include "dream/other_places.h"
 #include "dream/place.h"
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
 #include "dream/slaughter_refusal.h"
 #include "dream/training_centre.h"
 #include "dream/weapon_shop.h"
 #include "hostfiles/announcement.h"
-#include "run/door.h"
-#include "run/return_to_host.h"
 
 namespace dozey {
 
@@ -113,8 +112,7 @@ Place Enter(Door& door, Place place) {
       ExpertMode(door);
       return Place::TownSquare;
     case Place::Inn:
-      Inn(door);
-      return Place::TownSquare;
+      return Inn(door);
     case Place::DailyNews:
       DailyNews(door);
       return Place::TownSquare;
@@ -148,15 +146,14 @@ Place Enter(Door& door, Place place) {
     case Place::ReturnToHost:
       break;
   }
-  // The way home, which never comes back.
-  ReturnToHost(door);
+  return Place::ReturnToHost;
 }
 
 }  // namespace
 
 void TownSquare(Door& door) {
   // One loop runs every place, so walking back and forth never nests calls.
-  for (Place next = Place::TownSquare;;) next = Enter(door, next);
+  for (Place next = Place::TownSquare; next != Place::ReturnToHost;) next = Enter(door, next);
 }
 
 }  // namespace dozey

@@ -4,7 +4,7 @@ namespace dozey {
 
 struct Door;
 
-// The hub of the dream; runs until the player leaves the program.
-[[noreturn]] void TownSquare(Door& door);
+// The hub of the dream; returns when the next place is the way home.
+void TownSquare(Door& door);
 
 }  // namespace dozey

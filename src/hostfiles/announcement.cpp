@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
+#include "door/door.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 #include "hostfiles/news_entries.h"
-#include "run/door.h"
 
 namespace dozey {
 

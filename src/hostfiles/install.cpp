@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "door/door.h"
+#include "hostfiles/day_number.h"
+#include "hostfiles/day_stamp_file.h"
 #include "hostfiles/lock_file.h"
 #include "hostfiles/module_list.h"
 #include "hostfiles/news_entries.h"
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
 #include "platform/files.h"
-#include "run/day_number.h"
-#include "run/day_stamp_file.h"
-#include "run/door.h"
 #include "terminal/utilities.h"
 
 namespace dozey {

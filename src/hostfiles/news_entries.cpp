@@ -1,8 +1,8 @@
 #include "hostfiles/news_entries.h"
 
+#include "door/door.h"
 #include "hostfiles/locked_append.h"
 #include "platform/files.h"
-#include "run/door.h"
 
 namespace dozey {
 

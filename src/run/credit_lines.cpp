@@ -1,5 +1,5 @@
-#include "dream/screen_kit.h"
-#include "run/dream_self.h"
+#include "door/dream_self.h"
+#include "door/screen_kit.h"
 #include "run/return_to_host.h"
 
 namespace dozey {

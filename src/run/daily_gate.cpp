@@ -1,9 +1,9 @@
 #include "run/daily_gate.h"
 
-#include "dream/screen_frame.h"
-#include "run/day_number.h"
-#include "run/day_stamp_file.h"
-#include "run/door.h"
+#include "door/door.h"
+#include "door/screen_frame.h"
+#include "hostfiles/day_number.h"
+#include "hostfiles/day_stamp_file.h"
 #include "run/entry_dream.h"
 
 namespace dozey {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "run/player_state.h"
+#include "door/player_state.h"
 #include "terminal/text.h"
 
 namespace dozey {

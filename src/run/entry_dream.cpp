@@ -1,10 +1,10 @@
 #include "run/entry_dream.h"
 
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
+#include "door/door.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
 #include "dream/town_square.h"
 #include "platform/files.h"
-#include "run/door.h"
 #include "run/return_to_host.h"
 #include "terminal/text.h"
 

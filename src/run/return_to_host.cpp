@@ -1,11 +1,11 @@
 #include "run/return_to_host.h"
 
-#include "dream/screen_frame.h"
-#include "dream/screen_kit.h"
+#include "door/door.h"
+#include "door/screen_frame.h"
+#include "door/screen_kit.h"
+#include "hostfiles/day_number.h"
+#include "hostfiles/day_stamp_file.h"
 #include "hostfiles/locked_append.h"
-#include "run/day_number.h"
-#include "run/day_stamp_file.h"
-#include "run/door.h"
 
 namespace dozey {
 

@@ -5,14 +5,14 @@
 #include <exception>
 #include <limits>
 
-#include "dream/screen_frame.h"
+#include "door/door.h"
+#include "door/screen_frame.h"
 #include "hostfiles/install.h"
 #include "hostfiles/sysop_answers.h"
 #include "hostfiles/uninstall.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "run/daily_gate.h"
-#include "run/door.h"
 #include "run/drop_file.h"
 #include "run/return_to_host.h"
 #include "run/usage_text.h"

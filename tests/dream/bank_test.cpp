@@ -363,7 +363,7 @@ TEST_F(BankTest, TransferRefusalAsksNoRecipient) {
 TEST_F(BankTest, OneActionThenBackInTheTownSquare) {
   t.door.self.StartNewDay();
   t.console->Type("YD1\r " "yT1\rDragon\r " "Q");
-  EXPECT_TRUE(t.RunToExit([](dozey::Door& door) { dozey::TownSquare(door); }));
+  EXPECT_TRUE(t.RunToExit(SquareAndHome));
   const std::string& bytes = t.console->output;
   ASSERT_EQ(PageCount(bytes), 9) << "three squares, two visits, the farewell";
   for (int page : {0, 3, 6}) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "dream/town_square.h"
+#include "run/return_to_host.h"
 #include "support/screen.h"
 #include "support/test_door.h"
 
@@ -54,4 +56,10 @@ inline std::string SentScreen(void (*place)(dozey::Door&)) {
   t.door.term.Flush();
   const std::string& sent = t.links.link.sent;
   return sent.substr(sent.find("\x1b[2J") + 4);
+}
+
+// A visit from the town square to its end: the square's loop, then the way home it leads to.
+inline void SquareAndHome(dozey::Door& door) {
+  dozey::TownSquare(door);
+  dozey::ReturnToHost(door);
 }

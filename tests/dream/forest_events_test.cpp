@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "door/door.h"
 #include "dream/forest_test_kit.h"
-#include "run/door.h"
 
 namespace {
 

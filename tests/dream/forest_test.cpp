@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "door/door.h"
 #include "dream/forest_test_kit.h"
 #include "platform/files.h"
-#include "run/door.h"
 
 namespace {
 

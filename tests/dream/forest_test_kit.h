@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "door/monster_table.h"
 #include "dream/dream_test_kit.h"
 #include "dream/place.h"
 #include "dream/scene_test_kit.h"
 #include "dream/town_square.h"
-#include "run/monster_table.h"
 
 // The draw r that makes a draw of 1 to n come out as `value`.
 inline double DrawOf(int value, int n) { return (value - 0.5) / n; }
@@ -47,7 +47,7 @@ struct ForestDoor {
   // A whole visit from the town square, which the keys must end; the local bytes.
   std::string Visit(std::string_view keys, std::initializer_list<double> draws = {}) {
     Script(keys, draws);
-    EXPECT_TRUE(t.RunToExit([](dozey::Door& door) { dozey::TownSquare(door); }));
+    EXPECT_TRUE(t.RunToExit(SquareAndHome));
     return t.console->output;
   }
 

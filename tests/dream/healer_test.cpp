@@ -367,7 +367,7 @@ TEST(HealerFromTheSquare, HEntersTheHutAndItsEndBringsTheSquareBack) {
   t.door.self.StartNewDay();
   t.door.self.HitPoints = 12;
   t.console->Type("h" "h" "x" "Q");
-  EXPECT_TRUE(t.RunToExit([](dozey::Door& door) { dozey::TownSquare(door); }));
+  EXPECT_TRUE(t.RunToExit(SquareAndHome));
   const std::string& bytes = t.console->output;
   ASSERT_EQ(PageCount(bytes), 6);  // the farewell clears twice
   const std::vector<std::string> row_three = {"", "Saga Of The Grey Wyrm - Healers",

@@ -144,7 +144,9 @@ TEST_F(InnTest, ARoomForFiftyGoldEndsTheDreamHealedAndTougher) {
   self.Gold = 50;
   self.HitPoints = 7;
   t.console->Type("gy\r");
-  EXPECT_TRUE(t.RunToExit([](dozey::Door& door) { dozey::Inn(door); }))
+  EXPECT_TRUE(t.RunToExit([](dozey::Door& door) {
+    if (dozey::Inn(door) == dozey::Place::ReturnToHost) dozey::ReturnToHost(door);
+  }))
       << "a room taken never comes back to the inn";
   EXPECT_EQ(self.Gold, 0);
   EXPECT_EQ(self.MaxHitPoints, 21);

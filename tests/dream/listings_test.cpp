@@ -220,7 +220,7 @@ TEST_F(ListingsTest, OnlyThePlayerIsOnline) {
 TEST_F(ListingsTest, TheSquareReachesEachListingTheNewsAndTheInnAndIsRedrawnAfter) {
   const auto before = FieldsOf(t.door.self);
   t.console->Type("V " "l " "C " "p " "D " "Iv R" "Q");
-  EXPECT_TRUE(t.RunToExit([](dozey::Door& door) { dozey::TownSquare(door); }));
+  EXPECT_TRUE(t.RunToExit(SquareAndHome));
   ASSERT_EQ(Pages(), 17);
   const std::string square = Page(0).Dump();
   EXPECT_EQ(Page(0).Row(6), "Somehow, this seems all too familiar.....");

@@ -4,10 +4,12 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "door/dream_self.h"
 #include "dream/dream_test_kit.h"
-#include "run/dream_self.h"
+#include "dream/place.h"
 
 // A piece of text at its place in its colour; blanks may be any colour.
 struct Piece {
@@ -50,10 +52,16 @@ struct Scene {
     t.door.self.StartNewDay();
   }
 
-  // The scene on these keys, which it must use up; it must come back.
-  void Play(void (*scene)(dozey::Door&), std::string_view keys) {
+  // The scene on these keys, which it must use up; it must come back, and a scene that
+  // names the next place must not name the way home.
+  template <typename Next>
+  void Play(Next (*scene)(dozey::Door&), std::string_view keys) {
     t.console->Type(keys);
-    scene(t.door);
+    if constexpr (std::is_void_v<Next>) {
+      scene(t.door);
+    } else {
+      EXPECT_NE(scene(t.door), dozey::Place::ReturnToHost) << "the scene ended the visit";
+    }
     t.door.term.Flush();
     EXPECT_EQ(t.door.term.GetKey(), "") << "a key was left over";
   }

@@ -171,7 +171,7 @@ TEST(ShopsAndTrainingBytes, ScreensSendTheirStepsInOrder) {
 TEST_F(ShopsAndTrainingTest, EachComesBackToARedrawnSquareAndChangesNothing) {
   const dozey::DreamSelf before = t.door.self;
   t.console->Type("A " "k\r" "T " "xq" "Q");
-  EXPECT_TRUE(t.RunToExit([](dozey::Door& door) { dozey::TownSquare(door); }));
+  EXPECT_TRUE(t.RunToExit(SquareAndHome));
   const std::string& bytes = t.console->output;
   ASSERT_EQ(PageCount(bytes), 11) << "five squares, four places, the farewell";
   Screen first;

@@ -49,7 +49,7 @@ class TownSquareTest : public ::testing::Test {
   // The square on these keys, which must end with a way out; the local bytes it showed.
   std::string Visit(std::string_view keys) {
     t.console->Type(keys);
-    EXPECT_TRUE(t.RunToExit([](dozey::Door& door) { dozey::TownSquare(door); }));
+    EXPECT_TRUE(t.RunToExit(SquareAndHome));
     return t.console->output;
   }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/player_state.h"
 #include "run/drop_file.h"
-#include "run/player_state.h"
 
 namespace {
 

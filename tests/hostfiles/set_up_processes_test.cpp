@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "door/door.h"
 #include "hostfiles/lock_test_terminal.h"
 #include "hostfiles/news_entries.h"
 #include "platform/clock.h"
-#include "run/door.h"
 #include "run/startup.h"
 #include "support/child_process.h"
 

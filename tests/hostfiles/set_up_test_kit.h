@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/door.h"
+#include "door/door.h"
 #include "support/fakes.h"
 #include "support/screen.h"
 

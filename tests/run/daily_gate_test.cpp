@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "hostfiles/day_number.h"
 #include "platform/files.h"
-#include "run/day_number.h"
 #include "support/test_door.h"
 
 namespace {

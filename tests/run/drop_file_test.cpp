@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/player_state.h"
+#include "door/player_state.h"
 
 using dozey::CapitaliseName;
 using dozey::PlayerState;

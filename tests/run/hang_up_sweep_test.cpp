@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "run/door.h"
+#include "door/door.h"
 #include "run/startup.h"
 #include "support/fakes.h"
 

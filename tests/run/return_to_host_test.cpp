@@ -8,9 +8,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "door/dream_self.h"
 #include "dream/dream_test_kit.h"
 #include "platform/files.h"
-#include "run/dream_self.h"
 #include "support/child_process.h"
 
 namespace {

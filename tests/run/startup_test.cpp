@@ -7,7 +7,7 @@
 #include <fstream>
 #include <regex>
 
-#include "run/door.h"
+#include "door/door.h"
 #include "run/drop_file.h"
 #include "support/fakes.h"
 #include "support/screen.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "door/random_source.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/link.h"
-#include "run/random_source.h"
 
 // A clock that only moves when told to, or when the code waits: every wait returns at once
 // with the time moved on by the wait's length, so waits and delays cost nothing in tests.

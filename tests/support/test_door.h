@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "run/door.h"
+#include "door/door.h"
 #include "support/fakes.h"
 #include "support/screen.h"
 

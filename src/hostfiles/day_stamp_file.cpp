@@ -1,10 +1,10 @@
-#include "run/day_stamp_file.h"
+#include "hostfiles/day_stamp_file.h"
 
 #include <string>
 
+#include "door/door.h"
 #include "hostfiles/lock_file.h"
 #include "platform/files.h"
-#include "run/door.h"
 
 namespace dozey {
 

@@ -1,7 +1,7 @@
-#include "dream/coloured_text.h"
+#include "door/coloured_text.h"
 
-#include "dream/screen_kit.h"
-#include "run/door.h"
+#include "door/door.h"
+#include "door/screen_kit.h"
 
 namespace dozey {
 

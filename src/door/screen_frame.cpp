@@ -1,9 +1,9 @@
-#include "dream/screen_frame.h"
+#include "door/screen_frame.h"
 
 #include <string>
 
-#include "dream/screen_kit.h"
-#include "run/door.h"
+#include "door/door.h"
+#include "door/screen_kit.h"
 
 namespace dozey {
 

@@ -1,4 +1,4 @@
-#include "run/day_stamp_file.h"
+#include "hostfiles/day_stamp_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "run/day_number.h"
+#include "hostfiles/day_number.h"
 
 #include <charconv>
 #include <stdexcept>

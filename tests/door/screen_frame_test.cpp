@@ -1,9 +1,9 @@
-#include "dream/screen_frame.h"
+#include "door/screen_frame.h"
 
 #include <gtest/gtest.h>
 
+#include "door/screen_kit.h"
 #include "dream/dream_test_kit.h"
-#include "dream/screen_kit.h"
 
 namespace {
 

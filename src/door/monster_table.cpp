@@ -1,4 +1,4 @@
-#include "run/monster_table.h"
+#include "door/monster_table.h"
 
 namespace dozey {
 

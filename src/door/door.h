@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "door/dream_self.h"
+#include "door/monster_table.h"
+#include "door/player_state.h"
+#include "door/random_source.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/link.h"
 #include "platform/settings.h"
-#include "run/dream_self.h"
-#include "run/monster_table.h"
-#include "run/player_state.h"
-#include "run/random_source.h"
 #include "terminal/terminal.h"
 
 namespace dozey {

@@ -1,4 +1,4 @@
-#include "run/random_source.h"
+#include "door/random_source.h"
 
 #include <random>
 

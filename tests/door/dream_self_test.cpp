@@ -1,4 +1,4 @@
-#include "run/dream_self.h"
+#include "door/dream_self.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dream/screen_kit.h"
+#include "door/screen_kit.h"
 
 #include <gtest/gtest.h>
 

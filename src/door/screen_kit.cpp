@@ -1,8 +1,8 @@
-#include "dream/screen_kit.h"
+#include "door/screen_kit.h"
 
 #include <cctype>
 
-#include "run/door.h"
+#include "door/door.h"
 #include "terminal/text.h"
 
 namespace dozey {
