@@ -23,6 +23,7 @@ struct PlayerState {
   std::string BoardName;
   std::string MailFile;
   std::int32_t TodayNumber = 0;
+  std::int32_t StampAtGate = 0;  // the player's day stamp as the daily gate found it
 };
 
 }  // namespace dozey

@@ -130,7 +130,9 @@ void Transfer(Door& door) {
   DreamSelf& self = door.self;
   long amount = AccountScreen(door, Action::Transfer);
   if (amount == 1) amount = self.BankGold;
-  if (self.BankGold < amount) {
+  // What is sent home must fit what is handed to the host on the way back, whoever it is
+  // sent to: the name is asked only once the gold has left the bank.
+  if (self.BankGold < amount || !Holds(self.TransferGold, amount)) {
     Refuse(door, "I'm afraid you don't have that much in your account, sir.");
     return;
   }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "door/door.h"
-#include "hostfiles/lock_file.h"
 #include "platform/files.h"
 
 namespace dozey {
@@ -35,14 +34,32 @@ std::int32_t ReadDayStamp(Door& door) {
   return day_number;
 }
 
-void WriteDayStamp(Door& door, std::int32_t day_number) {
-  const long record = PlayerRecord(door);
-  const std::string path = DayStampPath(door);
-  FileLock lock(door.term, path);
-  WriteRecord32(path, record, day_number);
+DayStampHold::DayStampHold(Door& door)
+    : record_(PlayerRecord(door)),
+      path_(DayStampPath(door)),
+      lock_(door.term, path_),
+      file_(path_),
+      stored_(file_.Read(record_)) {
+  // Past the end this writes the zero the record reads as: the file grows to hold it, which
+  // is where a size limit or a full disk shows.
+  try {
+    file_.Write(record_, stored_);
+  } catch (...) {
+    file_.PutBack();
+    throw;
+  }
+}
+
+DayStampHold::~DayStampHold() {
+  if (!stamped_) file_.PutBack();
+}
+
+void DayStampHold::Stamp(std::int32_t day_number) {
+  file_.Write(record_, day_number);
   // A stamp lost to a power cut would let the player dream, and be credited, twice.
-  SyncToDisk(path);
-  lock.Unlock();
+  file_.SyncAndClose();
+  stamped_ = true;
+  lock_.Unlock();
 }
 
 }  // namespace dozey

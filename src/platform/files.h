@@ -77,7 +77,4 @@ std::optional<FileIdentity> CreateExclusive(const std::string& path, std::string
 std::int32_t ReadRecord32(const std::string& path, long record);
 void WriteRecord32(const std::string& path, long record, std::int32_t value);
 
-// Makes sure what was written to the file is on the disk, not only in the system's cache.
-void SyncToDisk(const std::string& path);
-
 }  // namespace dozey

@@ -1,3 +1,5 @@
+#include "platform/record_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -5,7 +7,6 @@
 #include <cerrno>
 #include <limits>
 
-#include "platform/descriptor.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
 #include "platform/plain_file.h"
@@ -31,11 +32,8 @@ Descriptor OpenForReading(const std::string& path) {
   return file;
 }
 
-}  // namespace
-
-std::int32_t ReadRecord32(const std::string& path, long record) {
+std::int32_t ReadAt(const Descriptor& file, const std::string& path, long record) {
   const off_t offset = RecordOffset(path, record);
-  const Descriptor file = OpenForReading(path);
   // What lies past the end of the file reads as zero bytes.
   unsigned char bytes[kRecordSize] = {};
   std::size_t got = 0;
@@ -51,14 +49,12 @@ std::int32_t ReadRecord32(const std::string& path, long record) {
   return static_cast<std::int32_t>(value);
 }
 
-void WriteRecord32(const std::string& path, long record, std::int32_t value) {
+void WriteAt(const Descriptor& file, const std::string& path, long record, std::int32_t value) {
   const off_t offset = RecordOffset(path, record);
   const auto bits = static_cast<std::uint32_t>(value);
   const unsigned char bytes[kRecordSize] = {
       static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
       static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-  Descriptor file = OpenPlainFile(path, O_WRONLY | O_CREAT);
-  if (!file.valid()) ThrowFileError("cannot open", path);
   struct stat before {};
   if (fstat(file.fd(), &before) != 0) ThrowFileError("cannot look at", path);
   std::size_t put = 0;
@@ -75,13 +71,58 @@ void WriteRecord32(const std::string& path, long record, std::int32_t value) {
     }
     put += static_cast<std::size_t>(n);
   }
+}
+
+void CloseChecked(Descriptor& file, const std::string& path) {
   if (close(file.Release()) != 0) ThrowFileError("cannot finish writing", path);
 }
 
-void SyncToDisk(const std::string& path) {
-  const Descriptor file = OpenPlainFile(path, O_RDONLY);
+}  // namespace
+
+// A record that cannot be is refused before the file is made.
+std::int32_t ReadRecord32(const std::string& path, long record) {
+  RecordOffset(path, record);
+  return ReadAt(OpenForReading(path), path, record);
+}
+
+void WriteRecord32(const std::string& path, long record, std::int32_t value) {
+  RecordOffset(path, record);
+  Descriptor file = OpenPlainFile(path, O_WRONLY | O_CREAT);
   if (!file.valid()) ThrowFileError("cannot open", path);
-  if (fsync(file.fd()) != 0) ThrowFileError("cannot flush", path);
+  WriteAt(file, path, record, value);
+  CloseChecked(file, path);
+}
+
+RecordFile::RecordFile(const std::string& path) : path_(path) {
+  file_ = OpenPlainFile(path, O_RDWR);
+  if (!file_.valid() && errno == ENOENT) {
+    file_ = OpenPlainFile(path, O_RDWR | O_CREAT | O_EXCL);
+    made_ = true;
+  }
+  if (!file_.valid()) ThrowFileError("cannot open", path);
+  struct stat found {};
+  if (fstat(file_.fd(), &found) != 0) ThrowFileError("cannot look at", path);
+  length_found_ = found.st_size;
+}
+
+std::int32_t RecordFile::Read(long record) const { return ReadAt(file_, path_, record); }
+
+void RecordFile::Write(long record, std::int32_t value) { WriteAt(file_, path_, record, value); }
+
+void RecordFile::SyncAndClose() {
+  if (fsync(file_.fd()) != 0) ThrowFileError("cannot flush", path_);
+  CloseChecked(file_, path_);
+}
+
+void RecordFile::PutBack() noexcept {
+  if (!file_.valid()) return;
+  if (made_) {
+    unlink(path_.c_str());
+  } else {
+    // Nothing more can be done on the way out; the records it would cut read as zero anyway.
+    [[maybe_unused]] const int cut = ftruncate(file_.fd(), static_cast<off_t>(length_found_));
+  }
+  file_.Close();
 }
 
 }  // namespace dozey

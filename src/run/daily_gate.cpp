@@ -26,9 +26,9 @@ void RefusalScreen(Door& door) {
 }  // namespace
 
 void DailyVisitGate(Door& door) {
-  const std::int32_t stored = ReadDayStamp(door);
+  door.player.StampAtGate = ReadDayStamp(door);
   door.player.TodayNumber = DayNumberOfDateText(door.clock.DateText());
-  if (stored == door.player.TodayNumber) {
+  if (door.player.StampAtGate == door.player.TodayNumber) {
     RefusalScreen(door);
     return;
   }

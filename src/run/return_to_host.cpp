@@ -9,24 +9,40 @@
 
 namespace dozey {
 
+namespace {
+
+// The same player let in on another node has come home first: that node handed the day over.
+// A record set back by an install is no such stamp.
+bool StampedElsewhereSinceLetIn(const PlayerState& player, std::int32_t stored) {
+  return stored != player.StampAtGate && stored >= player.TodayNumber;
+}
+
+}  // namespace
+
 void ReturnToHost(Door& door) {
   Terminal& term = door.term;
   ScreenHeader(door);
   At(door, 5, 1);
   term.PrintText("Escorting you back to Other Places on " + door.player.BoardName);
-  term.Delay(54);
-  // A caller gone by now ends the run here, before any file is touched; from here on the
-  // credits and the stamp are written in full, hang-up or not.
+  // A caller gone before the farewell is out ends the run here, before any file is touched.
+  // From here on the credits and the stamp are written in full, whatever happens to the line
+  // in the pause or at a lock; the sysop sees a hang-up once they are.
+  term.Flush();
   term.HoldOnToTheEnd();
+  term.Delay(54);
   // Taken before the credits, so a date the stamp cannot hold stops the run before a credit
   // is written that the next visit of the same day would write again.
   const std::int32_t today = DayNumberOfDateText(door.clock.DateText());
-  // Each step's lines are on the disk before the next step, and all of them before the
-  // stamp: a power cut must never leave a stamp whose credits are lost.
-  for (const auto& step : CreditSteps(door.self, door.player.FullName)) {
-    AppendLinesLocked(term, door.player.MailFile, step, Durability::OnDisk);
+  DayStampHold stamp(door);
+  if (!StampedElsewhereSinceLetIn(door.player, stamp.Stored())) {
+    // Each step's lines are on the disk before the next step, and all of them before the
+    // stamp: a power cut must never leave a stamp whose credits are lost.
+    for (const auto& step : CreditSteps(door.self, door.player.FullName)) {
+      AppendLinesLocked(term, door.player.MailFile, step, Durability::OnDisk);
+    }
   }
-  WriteDayStamp(door, today);
+  stamp.Stamp(today);
+  term.StopHoldingOn();
   term.ClearScreen();
   term.SetColor(7, 0);
   term.ExitDoor();

@@ -128,6 +128,8 @@ void Terminal::HoldOnToTheEnd() {
   holding_on_ = true;
 }
 
+void Terminal::StopHoldingOn() { holding_on_ = false; }
+
 void Terminal::LogFatalError(const std::string& error_text) {
   LogErrorLine(clock_, error_text);
   ExitDoor();

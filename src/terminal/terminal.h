@@ -80,6 +80,8 @@ class Terminal {
   // A hang-up from now on no longer ends the run: the return to the host has begun handing
   // the dream over and must finish it.
   void HoldOnToTheEnd();
+  // The dream is handed over: a hang-up ends the run again, at the next check of the line.
+  void StopHoldingOn();
 
   [[noreturn]] void LogFatalError(const std::string& error_text);
 
