@@ -346,11 +346,38 @@ TEST_F(BankTest, OnlyTheOwnAliasIsCredited) {
   }
 }
 
-TEST_F(BankTest, TransfersAddUpAndStopAt32767) {
-  t.door.self.TransferGold = 32000;
-  Visit("T1\rDragon\r ", 0, 1000);
-  EXPECT_EQ(t.door.self.BankGold, 0);
-  EXPECT_EQ(t.door.self.TransferGold, 32767) << "a wrapped sum would credit nothing";
+// What is sent home adds up to at most the 32767 the way home can hand over; a transfer
+// past that is refused before the gold leaves the bank, whoever it is meant for.
+TEST_F(BankTest, TransfersAddUpToWhatCanBeHandedOver) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    std::int16_t bank_after, sent_after;
+  };
+  for (const Case& c : {
+           Case{"up to the last coin", "T767\rDragon\r ", 233, 32767},
+           Case{"one coin past it", "T768\rx", 1000, 32000},
+           Case{"all of it, past it", "T1\rx", 1000, 32000},
+           Case{"past it, to another", "T1000\rx", 1000, 32000},
+       }) {
+    SCOPED_TRACE(c.name);
+    TestDoor door;
+    MeetAnn(door);
+    door.clock.give_up_after = 60;
+    door.door.self.TransferGold = 32000;
+    door.door.self.BankGold = 1000;
+    door.console->Type(c.keys);
+    dozey::Bank(door.door);
+    door.door.term.Flush();
+    EXPECT_EQ(door.door.self.BankGold, c.bank_after);
+    EXPECT_EQ(door.door.self.TransferGold, c.sent_after);
+    Screen s;
+    ShowAction(s, door.console->output);
+    if (c.sent_after == 32000) {
+      EXPECT_EQ(s.Row(11), kNotInAccount);
+      EXPECT_EQ(door.console->output.find("And who would you like"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(BankTest, TransferRefusalAsksNoRecipient) {

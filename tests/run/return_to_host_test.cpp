@@ -65,6 +65,8 @@ TEST(CreditSteps, OnlyWhatLiesAboveTheStartingValuesIsCredited) {
   EXPECT_EQ(dozey::CreditSteps(dozey::DreamSelf{}, "Ann Lee"), Steps{}) << "refused visit";
 }
 
+std::string Joined(const Steps& steps);
+
 class ReturnToHostTest : public ::testing::Test {
  protected:
   explicit ReturnToHostTest(TestDoor::Line line = TestDoor::Line::Local) : t(line) {
@@ -166,6 +168,53 @@ TEST_F(ReturnToHostOnTheLineTest, HangingUpDuringTheFarewellWritesNothing) {
   EXPECT_EQ(dozey::StatFile(Stamps()), dozey::FileState::Missing);
 }
 
+TEST_F(ReturnToHostOnTheLineTest, AHangUpInTheFarewellPauseStillHandsTheDreamOver) {
+  t.door.self = AnnsDream();
+  t.links.link.HangUpIn(t.clock, 1);
+
+  EXPECT_TRUE(Return());
+
+  EXPECT_EQ(t.CallerScreen().Row(5), "Escorting you back to Other Places on Dreamland BBS");
+  EXPECT_EQ(dozey::ReadWholeFile(Mail()), Joined(dozey::CreditSteps(AnnsDream(), "Ann Lee")));
+  EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), 46378);
+  // Then the hang-up is seen, as at any other check of the line.
+  EXPECT_NE(t.console->output.find("(**CARRIER DROPPED**)"), std::string::npos);
+  EXPECT_EQ(t.links.link.sent.find("\x1b[2J", t.links.link.sent.find("Escorting")),
+            std::string::npos)
+      << "the closing clear never goes to a line that is gone";
+}
+
+TEST_F(ReturnToHostTest, ARecordStampedByAnotherNodeSinceTheGateCreditsNothing) {
+  constexpr std::int32_t kToday = 46378;
+  struct Case {
+    const char* name;
+    std::int32_t at_gate;
+    std::int32_t now;
+    bool credited;
+  };
+  const Case cases[] = {
+      {"unchanged since the gate", 46000, 46000, true},
+      {"stamped today by another node", 46000, kToday, false},
+      {"stamped after midnight by another node", kToday - 1, kToday + 1, false},
+      {"set back by an install meanwhile", 46000, 34700, true},
+      {"let in on a refused visit", kToday, kToday, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Mail());
+    dozey::WriteRecord32(Stamps(), 8, c.now);
+    t.door.player.StampAtGate = c.at_gate;
+    t.door.player.TodayNumber = c.at_gate == kToday - 1 ? kToday - 1 : kToday;
+    t.door.self = AnnsDream();
+
+    EXPECT_TRUE(Return());
+
+    EXPECT_EQ(dozey::StatFile(Mail()) != dozey::FileState::Missing, c.credited);
+    EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), kToday);
+    EXPECT_EQ(dozey::StatFile(t.Path("DOZEY.DTX")), dozey::FileState::Missing);
+  }
+}
+
 std::string Joined(const Steps& steps) {
   std::string bytes;
   for (const auto& step : steps) {
@@ -195,6 +244,27 @@ TEST_F(ReturnToHostTest, ACreditStepTheDiskRefusesLeavesNoPartOfItAndNoStamp) {
   EXPECT_EQ(dozey::StatFile(Stamps()), dozey::FileState::Missing);
   EXPECT_EQ(dozey::StatFile(t.Path("MAIL7.DAX")), dozey::FileState::Missing);
   EXPECT_FALSE(AnyTemporaryIn(t.Path("")));
+}
+
+TEST_F(ReturnToHostTest, AStampTheFileCannotTakeStopsTheRunBeforeAnyCredit) {
+  // Player 99's stamp lies at bytes 396 to 399, past all the mail.
+  t.door.player.PlayerNumber = 99;
+  const std::size_t mail = Joined(dozey::CreditSteps(AnnsDream(), "Ann Lee")).size();
+  for (std::size_t room : {mail, std::size_t{200}, std::size_t{396}}) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " bytes");
+    t.door.self = AnnsDream();
+    const int status = RunUnderSizeLimit(room, [&] { Return(); });
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a file error: " << status;
+    EXPECT_EQ(dozey::StatFile(Mail()), dozey::FileState::Missing);
+    EXPECT_EQ(dozey::StatFile(Stamps()), dozey::FileState::Missing) << "left as it was found";
+    EXPECT_EQ(dozey::StatFile(t.Path("DOZEY.DTX")), dozey::FileState::Missing);
+  }
+  // A file that holds records already is cut back to them.
+  dozey::WriteRecord32(Stamps(), 50, 34700);
+  RunUnderSizeLimit(300, [&] { Return(); });
+  EXPECT_EQ(std::filesystem::file_size(Stamps()), 200u);
+  EXPECT_EQ(dozey::StatFile(Mail()), dozey::FileState::Missing);
 }
 
 TEST_F(ReturnToHostTest, ADiskFullAtAnyByteLeavesOnlyWholeStepsAndNoStampWithoutThem) {
@@ -293,7 +363,10 @@ TEST_P(HangUpWhileWaitingTest, EveryCreditAndTheStampAreWrittenAndNoSerialErrorI
   const std::size_t shown = sysop.find(waiting);
   ASSERT_NE(shown, std::string::npos);
   const std::string after = c.let_go ? std::string(26, ' ') : "Locking regardless...carry on ";
-  EXPECT_NE(sysop.find(after, shown), std::string::npos) << "the sysop still sees the lock";
+  const std::size_t lock_seen = sysop.find(after, shown);
+  EXPECT_NE(lock_seen, std::string::npos) << "the sysop still sees the lock";
+  EXPECT_NE(sysop.find("(**CARRIER DROPPED**)", lock_seen), std::string::npos)
+      << "once the dream is handed over, the sysop learns the caller has gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(
