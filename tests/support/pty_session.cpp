@@ -1,6 +1,7 @@
 #include "support/pty_session.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -63,6 +64,8 @@ PtySession::PtySession(const PtyProgram& program) {
   const std::string dir = program.working_dir;
   const long file_size_limit = program.file_size_limit;
   const int mask = program.umask;
+  const int uid = program.uid;
+  const int gid = program.gid;
 
   winsize size{};
   size.ws_row = 25;
@@ -78,6 +81,11 @@ PtySession::PtySession(const PtyProgram& program) {
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
     }
     if (mask >= 0) umask(static_cast<mode_t>(mask));
+    if (uid >= 0 && (fchown(STDIN_FILENO, static_cast<uid_t>(uid), static_cast<gid_t>(gid)) != 0 ||
+                     setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(gid)) != 0 ||
+                     setuid(static_cast<uid_t>(uid)) != 0)) {
+      _exit(124);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

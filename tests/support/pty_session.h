@@ -27,6 +27,10 @@ struct PtyProgram {
   // ignored, so a write past it fails), and the umask; -1 keeps the test's own.
   long file_size_limit = -1;
   int umask = -1;
+  // Run as this user and group (the session's terminal handed to them first), as a board
+  // runs its doors as its own user; -1 keeps the test's own.
+  int uid = -1;
+  int gid = -1;
 };
 
 // A terminal's environment: TERM=ansi and the given locale ("C" keeps bytes 128..255 as they
