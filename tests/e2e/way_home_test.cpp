@@ -117,8 +117,7 @@ TEST_P(HangUpInTheFarewell, TheDayIsStillHandedOverAndStamped) {
       door.HangUp();
       break;
   }
-  const ExitStatus status = door.WaitForExit(kExitTimeoutMs);
-  EXPECT_TRUE(status.exited && status.code == 0) << "signal " << status.signal;
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
 
   EXPECT_EQ(host.Read("MAIL1.DAT"), kSentHome);
   EXPECT_EQ(host.DayStamp(2), TodayNumber());

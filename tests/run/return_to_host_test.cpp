@@ -197,7 +197,7 @@ TEST_F(ReturnToHostTest, ARecordStampedByAnotherNodeSinceTheGateCreditsNothing) 
       {"stamped today by another node", 46000, kToday, false},
       {"stamped after midnight by another node", kToday - 1, kToday + 1, false},
       {"set back by an install meanwhile", 46000, 34700, true},
-      {"let in on a refused visit", kToday, kToday, true},
+      {"today's already at the gate", kToday, kToday, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
