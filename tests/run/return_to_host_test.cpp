@@ -146,7 +146,7 @@ class ReturnToHostOnTheLineTest : public ReturnToHostTest {
   ReturnToHostOnTheLineTest() : ReturnToHostTest(TestDoor::Line::Remote) {}
 };
 
-TEST_F(ReturnToHostOnTheLineTest, HangingUpDuringTheFarewellWritesNothing) {
+TEST_F(ReturnToHostOnTheLineTest, HangingUpAsTheFarewellLeavesWritesNothing) {
   const std::string farewell = "Escorting you back to Other Places on Dreamland BBS";
   long farewell_sent = 0;
   {
@@ -158,7 +158,8 @@ TEST_F(ReturnToHostOnTheLineTest, HangingUpDuringTheFarewellWritesNothing) {
     farewell_sent = static_cast<long>(sent.find(farewell) + farewell.size());
   }
   t.door.self = AnnsDream();
-  // The caller gets the whole farewell and hangs up while it stands on the screen.
+  // The caller hangs up as the farewell's last byte leaves: the line is looked at once more
+  // before the pause, and that is the last moment a hang-up calls the hand-over off.
   t.links.link.drop_carrier_after_sent = farewell_sent;
 
   EXPECT_TRUE(Return());
