@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/dead_line_link.h"
 #include "platform/descriptor.h"
@@ -132,10 +133,12 @@ class SerialLink : public Link {
 
 std::unique_ptr<Link> OpenSerialLink(const std::string& device, long speed) {
   Descriptor line(open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC), true);
-  if (!line.valid()) return MakeDeadLineLink();
+  if (!line.valid()) {
+    return MakeDeadLineLink("cannot open " + device + ": " + std::strerror(errno));
+  }
   auto settings = TerminalSettings::Change(
       line.fd(), [speed](termios& found) { MakeSerialLine(found, speed); });
-  if (!settings) return MakeDeadLineLink();
+  if (!settings) return MakeDeadLineLink("");
   return std::make_unique<SerialLink>(std::move(line), std::move(settings));
 }
 

@@ -109,6 +109,9 @@ class Terminal {
   // True once Enter ends it.
   bool EditLine(std::string& buffer, const std::string& key, std::string_view echo);
   [[noreturn]] void CarrierDropped();
+  // The caller's line cannot be used: the sysop is told and the run ends with `error_text`
+  // logged.
+  [[noreturn]] void PortNotOpened(const std::string& error_text);
 
   Clock& clock_;
   LinkOpener& links_;

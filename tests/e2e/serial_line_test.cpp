@@ -333,4 +333,20 @@ TEST_F(SerialLine, UnusableSpeedIsLoggedInTheWorkingDirectory) {
   ExpectNothingHandedOver();
 }
 
+TEST_F(SerialLine, ADeviceThatCannotBeOpenedIsLoggedAsWhatItIs) {
+  const std::string missing = host.File("ttyNONE");
+  host.Write("DOZEY.CFG", "BoardName=Demo Board\r\nCOM1=" + missing + "\r\n");
+  WriteDropFile("38400");
+  PtySession door(host.Door({"1"}));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_TRUE(door.ReadUntil("Error Initializing Port!", 0)) << door.screen().Dump();
+  EXPECT_EQ(door.output().find("Error Writing Character"), std::string::npos);
+  const std::string log = host.Read("DEBUG.MUL");
+  EXPECT_TRUE(std::regex_match(log, std::regex("cannot open " + missing +
+                                               ": No such file or directory Date >"
+                                               "\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")))
+      << log;
+  ExpectNothingHandedOver();
+}
+
 }  // namespace
