@@ -131,7 +131,10 @@ void Terminal::ClearStatusRow() {
 
 void Terminal::ExitDoor() { throw DoorExit{}; }
 
-void Terminal::PurgeInput() { link_->Purge(); }
+void Terminal::PurgeInput() {
+  link_->Purge();
+  caller_keys_.Clear();
+}
 
 void Terminal::HoldOnToTheEnd() {
   CheckCarrier();
