@@ -128,8 +128,8 @@ TEST_F(SerialLink, DeviceThatCannotBeOpenedTakesNothingButKeepsItsCarrier) {
   std::ofstream(dir / "plain") << "not a line";
   settings.com_devices[2] = dir / "missing";
   settings.com_devices[3] = dir / "plain";
-  const std::string failures[] = {"cannot open " + (dir / "missing") + ": No such file or directory",
-                                  ""};
+  const std::string failures[] = {
+      "cannot open " + (dir / "missing") + ": No such file or directory", ""};
   for (int port : {2, 3}) {
     auto link = Open(port);
     EXPECT_EQ(link->OpenFailure(), failures[port - 2]);

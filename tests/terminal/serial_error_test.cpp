@@ -81,7 +81,8 @@ TEST(SerialError, AHundredRefusalsInARowEndTheRunWithALoggedLine) {
   Screen local;
   local.Feed(line.console->output);
   EXPECT_EQ(local.Row(1), "abc");
-  EXPECT_EQ(local.Text(2, 1, 38), "Error Writing Character to Com Port.  ") << "on a line of its own";
+  EXPECT_EQ(local.Text(2, 1, 38), "Error Writing Character to Com Port.  ")
+      << "on a line of its own";
   EXPECT_EQ(local.CursorRow(), 3);
   EXPECT_EQ(local.CursorColumn(), 1);
   EXPECT_EQ(cwd.Read("DEBUG.MUL"),
