@@ -58,8 +58,9 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
   link_ = links_.Open(request);
   port_open_ = true;
   LocalMode = false;
+  // Logged as the run's other failures are, two blanks after the reason.
   if (const std::string failure = link_->OpenFailure(); !failure.empty()) {
-    PortNotOpened(failure);
+    PortNotOpened(failure + "  ");
   }
 }
 

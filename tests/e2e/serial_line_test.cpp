@@ -389,7 +389,7 @@ TEST_F(SerialLine, ADeviceThatCannotBeOpenedIsLoggedAsWhatItIs) {
   EXPECT_EQ(door.output().find("Error Writing Character"), std::string::npos);
   const std::string log = host.Read("DEBUG.MUL");
   EXPECT_TRUE(std::regex_match(log, std::regex("cannot open " + missing +
-                                               ": No such file or directory Date >"
+                                               ": No such file or directory   Date >"
                                                "\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")))
       << log;
   ExpectNothingHandedOver();

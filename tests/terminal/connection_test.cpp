@@ -94,7 +94,7 @@ TEST(OpenConnection, ADeviceThatCannotBeOpenedIsLoggedAsWhatItIs) {
   EXPECT_EQ(local.Row(1), "");
   EXPECT_EQ(local.Row(2), "Error Initializing Port!");
   EXPECT_EQ(cwd.Read("DEBUG.MUL"),
-            "cannot open /dev/ttyS0: Permission denied Date >12-22-2026 10:00:00\r\n");
+            "cannot open /dev/ttyS0: Permission denied   Date >12-22-2026 10:00:00\r\n");
   EXPECT_TRUE(b.links.link.sent.empty());
 }
 
