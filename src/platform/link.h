@@ -37,6 +37,9 @@ class Link {
   virtual SendResult Send(std::string_view bytes) = 0;  // never waits
   virtual void Purge() = 0;  // throws away received bytes not yet read
   virtual void Close() = 0;  // line settings back as found, the line left up; safe to repeat
+  // Why the line could not be opened at all ("cannot open /dev/ttyS0: Permission denied");
+  // empty for a line that opened.
+  virtual std::string OpenFailure() const { return ""; }
 };
 
 struct LinkRequest {

@@ -2,6 +2,7 @@
 #include "platform/serial_link.h"
 #include "platform/settings.h"
 #include "platform/stdio_link.h"
+#include "platform/utf8_caller_link.h"
 
 namespace dozey {
 
@@ -13,8 +14,11 @@ class SystemLinkOpener : public LinkOpener {
 
   std::unique_ptr<Link> Open(const LinkRequest& request) override {
     if (request.port <= 0) return MakeNoPortLink();
-    if (request.internal) return OpenSerialLink(settings_.ComDevice(request.port), request.speed);
-    return OpenStandardStreamsLink();
+    std::unique_ptr<Link> line =
+        request.internal ? OpenSerialLink(settings_.ComDevice(request.port), request.speed)
+                         : OpenStandardStreamsLink();
+    if (settings_.caller_utf8) return MakeUtf8CallerLink(std::move(line));
+    return line;
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <termios.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/dead_line_link.h"
 #include "platform/descriptor.h"
@@ -35,7 +36,9 @@ speed_t SpeedConstant(long speed) {
 }
 
 // CLOCAL stays on: the carrier is watched here through the DCD line, so the kernel must
-// neither block on it nor hang the line up itself.
+// neither block on it nor hang the line up itself. HUPCL is off while the door runs, so the
+// line stays up whatever ends it; closing puts back what was found, HUPCL included, for the
+// getty or board that relies on it.
 void MakeSerialLine(termios& settings, long speed) {
   settings.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXANY | INPCK);
   settings.c_iflag |= IXON | IXOFF;
@@ -130,10 +133,12 @@ class SerialLink : public Link {
 
 std::unique_ptr<Link> OpenSerialLink(const std::string& device, long speed) {
   Descriptor line(open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC), true);
-  if (!line.valid()) return MakeDeadLineLink();
+  if (!line.valid()) {
+    return MakeDeadLineLink("cannot open " + device + ": " + std::strerror(errno));
+  }
   auto settings = TerminalSettings::Change(
-      line.fd(), [speed](termios& found) { MakeSerialLine(found, speed); }, true);
-  if (!settings) return MakeDeadLineLink();
+      line.fd(), [speed](termios& found) { MakeSerialLine(found, speed); });
+  if (!settings) return MakeDeadLineLink("");
   return std::make_unique<SerialLink>(std::move(line), std::move(settings));
 }
 

@@ -43,6 +43,10 @@ void ApplyLine(std::string_view line, Settings& settings) {
   if (value.empty()) return;
   if (key == "BOARDNAME") {
     settings.BoardName = std::string(value);
+  } else if (key == "CALLERCHARSET") {
+    const std::string charset = UpperCase(value);
+    if (charset == "UTF-8" || charset == "UTF8") settings.caller_utf8 = true;
+    if (charset == "CP437") settings.caller_utf8 = false;
   } else if (const int port = PortOfKey(key); port > 0) {
     settings.com_devices[port] = std::string(value);
   }

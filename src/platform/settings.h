@@ -9,6 +9,7 @@ namespace dozey {
 struct Settings {
   std::string BoardName = "the BBS";
   std::map<int, std::string> com_devices;  // COM<n>= lines
+  bool caller_utf8 = false;  // CallerCharset=UTF-8: the caller's terminal shows UTF-8
 
   std::string ComDevice(int port) const;  // the setting, or /dev/ttyS<n-1>
 };

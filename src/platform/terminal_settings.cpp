@@ -5,10 +5,9 @@
 namespace dozey {
 
 std::unique_ptr<TerminalSettings> TerminalSettings::Change(
-    int fd, const std::function<void(termios&)>& change, bool keep_line_up) {
+    int fd, const std::function<void(termios&)>& change) {
   termios found{};
   if (fd < 0 || tcgetattr(fd, &found) != 0) return nullptr;
-  if (keep_line_up) found.c_cflag &= ~HUPCL;
   std::unique_ptr<TerminalSettings> guard(new TerminalSettings(fd, found));
   termios changed = found;
   change(changed);

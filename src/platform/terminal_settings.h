@@ -12,11 +12,9 @@ namespace dozey {
 class TerminalSettings {
  public:
   // Reads the settings of `fd` and registers their undo before `change` is applied.
-  // `keep_line_up` clears HUPCL in what is put back, so closing never hangs up the line.
   // Null when `fd` is no terminal.
   static std::unique_ptr<TerminalSettings> Change(int fd,
-                                                  const std::function<void(termios&)>& change,
-                                                  bool keep_line_up = false);
+                                                  const std::function<void(termios&)>& change);
   ~TerminalSettings();
   TerminalSettings(const TerminalSettings&) = delete;
   TerminalSettings& operator=(const TerminalSettings&) = delete;

@@ -45,18 +45,29 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
     LocalMode = true;
     return;
   }
-  if (std::find(std::begin(kSpeeds), std::end(kSpeeds), baud_rate) == std::end(kSpeeds)) {
-    WriteLocalLine("");
-    WriteLocalLine("Error Initializing Port!");
-    LogFatalError("Invalid Baudrate Error!  ");
-  }
   LinkRequest request;
   request.port = PortNumber(com_port);
   request.speed = baud_rate;
   request.internal = comm_driver == "INTERNAL";
+  // Only a COM line of our own runs at the drop file's speed; the board's connection is
+  // already set up and its speed is only shown.
+  if (request.internal &&
+      std::find(std::begin(kSpeeds), std::end(kSpeeds), baud_rate) == std::end(kSpeeds)) {
+    PortNotOpened("Invalid Baudrate Error!  ");
+  }
   link_ = links_.Open(request);
   port_open_ = true;
   LocalMode = false;
+  // Logged as the run's other failures are, two blanks after the reason.
+  if (const std::string failure = link_->OpenFailure(); !failure.empty()) {
+    PortNotOpened(failure + "  ");
+  }
+}
+
+void Terminal::PortNotOpened(const std::string& error_text) {
+  WriteLocalLine("");
+  WriteLocalLine("Error Initializing Port!");
+  LogFatalError(error_text);
 }
 
 void Terminal::CheckCarrier() {
@@ -121,7 +132,10 @@ void Terminal::ClearStatusRow() {
 
 void Terminal::ExitDoor() { throw DoorExit{}; }
 
-void Terminal::PurgeInput() { link_->Purge(); }
+void Terminal::PurgeInput() {
+  link_->Purge();
+  caller_keys_.Clear();
+}
 
 void Terminal::HoldOnToTheEnd() {
   CheckCarrier();
@@ -163,6 +177,8 @@ void Terminal::FlushRemote() {
     } else if (++refused == kRefusedSends) {
       remote_out_.clear();
       const std::string error_text = "Error Writing Character to Com Port.  ";
+      // The caller's screen may have left the sysop's cursor anywhere on its row.
+      WriteLocalLine("");
       WriteLocalLine(error_text);
       LogFatalError(error_text);
     }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "terminal/terminal.h"
 #include "terminal/text.h"
@@ -10,7 +11,10 @@ namespace {
 
 constexpr std::string_view kBackspaceKey("\b", 1);
 constexpr std::string_view kReturnKey("\r", 1);
-constexpr int kDelete = 127;
+// A terminal sends a cursor or function key in one burst, but a slow line brings it a byte
+// at a time (a thirtieth of a second apart at 300 bit/s): an ESC is the Escape key itself
+// once nothing has followed it for this long.
+constexpr double kCallerEscapeSeconds = 0.25;
 
 bool Accepted(const std::string& key, std::string_view accepted) {
   return !key.empty() && accepted.find(key) != std::string_view::npos;
@@ -35,21 +39,28 @@ std::string Terminal::GetKey() {
   return key;
 }
 
-// Callers' terminals differ in what their Enter and Backspace keys send: Enter as CR, CR LF
-// or CR NUL (as telnet sends it), Backspace as BS or DEL. The caller means one Enter and one
-// erased character, so the LF or NUL right after a CR is dropped and DEL is taken as BS.
+// Callers' terminals send a key as one or more bytes: Enter as CR, CR LF, CR NUL or LF, a
+// cursor key as an escape sequence. The bytes that have come are decoded until they make a
+// key; an ESC with nothing after it is the Escape key once the escape time has passed.
 std::string Terminal::ReadRemoteKey() {
   CheckCarrier();
-  int byte = link_->ReadByte();
-  if (byte < 0) return "";
-  if (after_remote_return_ && (byte == '\n' || byte == '\0')) {
-    after_remote_return_ = false;
-    byte = link_->ReadByte();
-    if (byte < 0) return "";
+  std::string key = caller_keys_.TakeKey();
+  while (key.empty()) {
+    const int byte = link_->ReadByte();
+    if (byte < 0) {
+      if (CallerKeyDueIn() == 0) caller_keys_.InputIdle();
+      return caller_keys_.TakeKey();
+    }
+    caller_keys_.Feed(static_cast<unsigned char>(byte));
+    caller_key_byte_at_ = clock_.MonotonicSeconds();
+    key = caller_keys_.TakeKey();
   }
-  after_remote_return_ = byte == '\r';
-  if (byte == kDelete) byte = '\b';
-  return std::string(1, static_cast<char>(byte));
+  return key;
+}
+
+double Terminal::CallerKeyDueIn() {
+  if (!caller_keys_.Holding()) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, caller_key_byte_at_ + kCallerEscapeSeconds - clock_.MonotonicSeconds());
 }
 
 std::string Terminal::HotKeyPrompt(std::string_view echo, std::string_view prompt, int length,

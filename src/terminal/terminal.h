@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/caller_key_decoder.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/link.h"
@@ -101,6 +102,9 @@ class Terminal {
   // `deadline` (monotonic seconds) is due.
   void WaitUntil(double deadline, Watch wanted);
   void WaitForInput(double deadline);
+  // Seconds until the caller's bytes that have come make a key without any more (a lone
+  // ESC); infinity when none is held.
+  double CallerKeyDueIn();
   // Flow control holds the caller's line: waits for it to let go, up to the end of the
   // caller's time.
   void WaitForRoom();
@@ -111,6 +115,9 @@ class Terminal {
   // True once Enter ends it.
   bool EditLine(std::string& buffer, const std::string& key, std::string_view echo);
   [[noreturn]] void CarrierDropped();
+  // The caller's line cannot be used: the sysop is told and the run ends with `error_text`
+  // logged.
+  [[noreturn]] void PortNotOpened(const std::string& error_text);
 
   Clock& clock_;
   LinkOpener& links_;
@@ -124,7 +131,8 @@ class Terminal {
   double time_limit_end_ = 1e300;
   std::string local_out_;
   std::string remote_out_;
-  bool after_remote_return_ = false;  // the caller's last byte was CR
+  CallerKeyDecoder caller_keys_;
+  double caller_key_byte_at_ = 0;  // when the caller's last byte came
 };
 
 }  // namespace dozey

@@ -13,6 +13,7 @@ void Terminal::WaitUntil(double deadline, Watch wanted) {
   if (wanted == Watch::Input) {
     watched.push_back({console_->InputFd(), Watch::Input});
     seconds = std::min(seconds, console_->KeyDueIn());
+    if (!LocalMode) seconds = std::min(seconds, CallerKeyDueIn());
   } else if (LocalMode && !console_->Gone()) {
     watched.push_back({console_->InputFd(), Watch::HangUp});
   }

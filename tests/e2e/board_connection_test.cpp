@@ -48,6 +48,25 @@ TEST_F(BoardConnection, APortAbove255IsTheBoardsConnectionToo) {
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
 }
 
+TEST_F(BoardConnection, AnySpeedInTheDropFileIsTheBoardsBusiness) {
+  for (const char* speed : {"14400", "33600"}) {
+    HostDir board;
+    board.WriteDayStamps(500, kInstallStamp);
+    DropFile drop;
+    drop.com_port = "1";
+    drop.speed = speed;
+    drop.driver = "FOSSIL";
+    board.Write("INFO.2", drop.Text());
+    PtySession door(board.Door({"2"}));
+    ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << speed << door.screen().Dump();
+    door.Send("G");
+    ASSERT_TRUE(door.ReadUntil(kFarewell, kScreenTimeoutMs)) << door.screen().Dump();
+    ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(board.DayStamp(2), TodayNumber()) << speed;
+    EXPECT_FALSE(board.Exists("DEBUG.MUL")) << speed;
+  }
+}
+
 TEST_F(BoardConnection, BoardDroppingTheSessionHandsNothingOver) {
   PtySession door(host.Door({"2"}));
   ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();

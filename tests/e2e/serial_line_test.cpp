@@ -333,4 +333,66 @@ TEST_F(SerialLine, UnusableSpeedIsLoggedInTheWorkingDirectory) {
   ExpectNothingHandedOver();
 }
 
+// Every byte above 127 belongs to a well-formed UTF-8 character.
+bool IsUtf8(const std::string& bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80    ? 1
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC2 ? 2
+                                              : 0;
+    if (length == 0 || i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// A caller's terminal that shows UTF-8, on a board that does not convert.
+TEST_F(SerialLine, AUtf8CallerSeesAndTypesTheLettersOfTheScreens) {
+  host.Write("DOZEY.CFG",
+             "BoardName=Demo Board\r\nCOM1=" + line.device() + "\r\nCallerCharset=UTF-8\r\n");
+  WriteDropFile("38400");
+  PtySession door(host.Door({"1"}));
+  ASSERT_TRUE(line.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << line.received();
+  line.Send("E");
+  ASSERT_TRUE(line.ReadUntil("Your command, ", kScreenTimeoutMs));
+  line.Send("V");
+  ASSERT_TRUE(line.ReadUntil("<MORE>", kScreenTimeoutMs));
+  EXPECT_NE(line.received().find("\u00bd"), std::string::npos) << "the level's half sign";
+  line.Send(" M");
+  ASSERT_TRUE(line.ReadUntil("Make announcement (Y/N)?", kScreenTimeoutMs));
+  line.Send("Y");
+  ASSERT_TRUE(line.ReadUntil("Enter message now..blank line quits!", kScreenTimeoutMs));
+  // A letter of code page 437, a Euro sign it has no place for, a broken character.
+  line.Send("Caf\u00e9 \u20ac\xc3!\r\n\r\n");
+  ASSERT_TRUE(line.ReadUntil("Caf\u00e9 !", kScreenTimeoutMs)) << line.received();
+  line.Send("Q");
+  ASSERT_TRUE(line.ReadUntil("Escorting you back to Other Places on Demo Board", kScreenTimeoutMs));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+
+  EXPECT_EQ(host.Read("LOGNOW.TXT").rfind("Ann announces...\r\n  Caf\x82 !\r\n", 0), 0u)
+      << "the news keeps code page 437";
+  EXPECT_TRUE(IsUtf8(line.received())) << "no code page 437 byte reaches the caller raw";
+}
+
+TEST_F(SerialLine, ADeviceThatCannotBeOpenedIsLoggedAsWhatItIs) {
+  const std::string missing = host.File("ttyNONE");
+  host.Write("DOZEY.CFG", "BoardName=Demo Board\r\nCOM1=" + missing + "\r\n");
+  WriteDropFile("38400");
+  PtySession door(host.Door({"1"}));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_TRUE(door.ReadUntil("Error Initializing Port!", 0)) << door.screen().Dump();
+  EXPECT_EQ(door.output().find("Error Writing Character"), std::string::npos);
+  const std::string log = host.Read("DEBUG.MUL");
+  EXPECT_TRUE(std::regex_match(log, std::regex("cannot open " + missing +
+                                               ": No such file or directory   Date >"
+                                               "\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d\r\n")))
+      << log;
+  ExpectNothingHandedOver();
+}
+
 }  // namespace

@@ -37,8 +37,13 @@ TEST_F(SerialLink, BytesGoBothWaysUnchanged) {
   EXPECT_FALSE(link->CarrierLost());
 }
 
-TEST_F(SerialLink, LineIsRaw8N1WithFlowControlAndPutBackWithTheLineLeftUp) {
+TEST_F(SerialLink, LineIsRaw8N1WithFlowControlWhileOpenAndPutBackExactlyAsFound) {
+  // A getty or board that set HUPCL relies on it to hang the modem up after the visit.
+  termios with_hang_up = pty.SlaveSettings();
+  with_hang_up.c_cflag |= HUPCL;
+  ASSERT_EQ(tcsetattr(pty.slave(), TCSANOW, &with_hang_up), 0);
   const termios found = pty.SlaveSettings();
+  ASSERT_TRUE(found.c_cflag & HUPCL);
   auto link = Open(1, 9600);
   const termios open = pty.SlaveSettings();
   EXPECT_EQ(open.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -53,7 +58,7 @@ TEST_F(SerialLink, LineIsRaw8N1WithFlowControlAndPutBackWithTheLineLeftUp) {
   link->Close();
   link->Close();
   const termios back = pty.SlaveSettings();
-  EXPECT_EQ(back.c_cflag, found.c_cflag & ~HUPCL);
+  EXPECT_EQ(back.c_cflag, found.c_cflag);
   EXPECT_EQ(back.c_iflag, found.c_iflag);
   EXPECT_EQ(back.c_lflag, found.c_lflag);
   EXPECT_EQ(back.c_oflag, found.c_oflag);
@@ -123,8 +128,11 @@ TEST_F(SerialLink, DeviceThatCannotBeOpenedTakesNothingButKeepsItsCarrier) {
   std::ofstream(dir / "plain") << "not a line";
   settings.com_devices[2] = dir / "missing";
   settings.com_devices[3] = dir / "plain";
+  const std::string failures[] = {
+      "cannot open " + (dir / "missing") + ": No such file or directory", ""};
   for (int port : {2, 3}) {
     auto link = Open(port);
+    EXPECT_EQ(link->OpenFailure(), failures[port - 2]);
     EXPECT_EQ(link->Send("abc").outcome, dozey::SendOutcome::Refused) << port;
     EXPECT_FALSE(link->CarrierLost()) << port;
     EXPECT_EQ(link->ReadByte(), -1) << port;

@@ -47,6 +47,20 @@ TEST(Settings, MalformedLinesAreIgnored) {
   EXPECT_EQ(settings.ComDevice(3), "/dev/good");
 }
 
+TEST(Settings, TheCallersCharsetIsCodePage437UnlessUtf8IsAskedFor) {
+  struct Case {
+    const char* text;
+    bool utf8;
+  };
+  for (const Case& c : {Case{"", false}, Case{"CallerCharset=UTF-8\n", true},
+                        Case{"callercharset = utf8 ; no board conversion\n", true},
+                        Case{"CallerCharset=UTF-8\nCallerCharset=CP437\n", false},
+                        Case{"CallerCharset=UTF-8\nCallerCharset=Latin-1\n", true},
+                        Case{"CallerCharset=ISO-8859-1\n", false}}) {
+    EXPECT_EQ(ParseSettings(c.text).caller_utf8, c.utf8) << c.text;
+  }
+}
+
 TEST(Settings, TheLastOfTwoLinesCounts) {
   EXPECT_EQ(ParseSettings("BoardName=One\nBOARDNAME=Two\n").BoardName, "Two");
 }

@@ -70,6 +70,7 @@ class LinkStandIn : public dozey::Link {
   dozey::SendResult Send(std::string_view bytes) override { return link_.Send(bytes); }
   void Purge() override { link_.Purge(); }
   void Close() override { link_.Close(); }
+  std::string OpenFailure() const override { return link_.OpenFailure(); }
 
  private:
   FakeLink& link_;

@@ -92,6 +92,7 @@ class FakeLink : public dozey::Link {
   dozey::SendResult Send(std::string_view bytes) override;
   void Purge() override;
   void Close() override { ++closed; }
+  std::string OpenFailure() const override { return open_failure; }
 
   void Receive(std::string_view bytes);
   bool Waiting() const { return !received_.empty(); }
@@ -102,6 +103,7 @@ class FakeLink : public dozey::Link {
   bool carrier = true;
   long drop_carrier_after_sent = -1;  // bytes sent before the carrier goes, -1 never
   bool refuse_sends = false;          // every send fails
+  std::string open_failure;           // the device could not be opened
   std::function<void()> before_carrier_check;  // lets a test act between two steps of the code
   std::string sent;
   int sends = 0;                      // Send calls that took bytes

@@ -5,8 +5,9 @@
 
 #include "terminal_test_kit.h"
 
-// What the caller's terminal sends for Enter and Backspace: CR, CR LF or CR NUL is one Enter,
-// BS or DEL one erased character, whatever the place reads them with.
+// What the caller's terminal sends for its keys: CR, CR LF, CR NUL or a bare LF is one Enter,
+// BS or DEL one erased character, an escape sequence one key that no prompt takes, whatever
+// the place reads them with.
 
 namespace {
 
@@ -35,10 +36,12 @@ TEST(CallerKeys, EnterAndBackspaceWhateverTheTerminalSends) {
       {"\r" + kNul, {"\r"}},
       {"a\r\nb", {"a", "\r", "b"}},
       {"\r\r\n\r" + kNul, {"\r", "\r", "\r"}},
-      {"\r\n\n", {"\r", "\n"}},
+      {"\r\n\n", {"\r", "\r"}},
       {"\r\n" + kNul, {"\r", kNul}},
-      {"\n", {"\n"}},
-      {"a" + kNul + "\n", {"a", kNul, "\n"}},
+      {"\n", {"\r"}},
+      {"ab\ncd\n", {"a", "b", "\r", "c", "d", "\r"}},
+      {"a" + kNul + "\n", {"a", kNul, "\r"}},
+      {"\n\r\n", {"\r", "\r"}},
       {"\x7f", {"\b"}},
       {"\b", {"\b"}},
       {"\r\x7f", {"\r", "\b"}},
@@ -54,13 +57,65 @@ TEST(CallerKeys, TheLineFeedOfAnEnterMayComeLater) {
   TestDoor t(TestDoor::Line::Remote);
   EXPECT_EQ(RemoteKeys(t, "\r"), std::vector<std::string>{"\r"});
   EXPECT_EQ(RemoteKeys(t, "\n"), std::vector<std::string>{});
-  EXPECT_EQ(RemoteKeys(t, "\n"), std::vector<std::string>{"\n"}) << "only one is dropped";
+  EXPECT_EQ(RemoteKeys(t, "\n"), std::vector<std::string>{"\r"}) << "only one is dropped";
 }
 
 TEST(CallerKeys, TheSysopsEnterLeavesTheCallersLineFeedAlone) {
   TestDoor t(TestDoor::Line::Remote);
   t.console->Type("\r");
-  EXPECT_EQ(RemoteKeys(t, "\n"), (std::vector<std::string>{"\r", "\n"}));
+  EXPECT_EQ(RemoteKeys(t, "\n"), (std::vector<std::string>{"\r", "\r"}));
+}
+
+TEST(CallerKeys, AnEscapeSequenceIsOneKey) {
+  struct Case {
+    std::string received;
+    std::vector<std::string> keys;
+  };
+  const std::vector<Case> cases{
+      {"\x1b[A", {"\x1b[A"}},
+      {"\x1bOP", {"\x1bOP"}},
+      {"x\x1b[1;5Cy", {"x", "\x1b[1;5C", "y"}},
+      {"\x1b[15~\x1b[D", {"\x1b[15~", "\x1b[D"}},
+      {"\x1bO2Q", {"\x1bO2Q"}},
+      {"\x1b[[A", {"\x1b[[A"}},
+      {"\x1b\x1b[B", {"\x1b", "\x1b[B"}},
+      {"\x1bx", {"\x1b", "x"}},
+      {"\x1b\r", {"\x1b", "\r"}},
+      {"\x1b[12\r", {"\x1b[12", "\r"}},
+      {"\x1b[" + std::string(100, '1') + "~a", {"\x1b[" + std::string(30, '1'), "a"}},
+  };
+  for (const Case& c : cases) {
+    TestDoor t(TestDoor::Line::Remote);
+    EXPECT_EQ(RemoteKeys(t, c.received), c.keys) << testing::PrintToString(c.received);
+  }
+}
+
+TEST(CallerKeys, ArrowKeysAnswerNoMenu) {
+  TestDoor t(TestDoor::Line::Remote);
+  // Up, right and left: ESC [ A, ESC [ C and ESC [ D carry the letters of menu entries.
+  t.links.link.Receive("\x1b[A\x1b[C\x1bOD\x1b[1;2Db");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "AaBbCcDd"), "b");
+  EXPECT_EQ(CallerBytes(t), "  \r\n");
+  t.links.link.Receive("\x1b[A12\x1b[D\r");
+  EXPECT_EQ(t.door.term.InputLine("", "AMOUNT: ", 0, "1234567890"), "12");
+}
+
+TEST(CallerKeys, ALoneEscapeIsTheEscapeKeyOnceNothingFollows) {
+  TestDoor t(TestDoor::Line::Remote);
+  EXPECT_EQ(RemoteKeys(t, "\x1b"), std::vector<std::string>{}) << "the rest may be on its way";
+  t.clock.Advance(0.1);
+  EXPECT_EQ(RemoteKeys(t, "[C"), std::vector<std::string>{"\x1b[C"}) << "a sequence on a slow line";
+  t.links.link.Receive("\x1b");
+  EXPECT_EQ(t.door.term.HotKeyPrompt("", "", -1, "\x1b"), "\x1b") << "the wait ends by itself";
+  t.links.link.Receive("\x1b[");
+  EXPECT_EQ(t.door.term.HotKeyPrompt("", "", -1, "\x1b["), "\x1b[") << "cut short, one key";
+}
+
+TEST(CallerKeys, AnAnnouncementRingsForACursorKeyAndKeepsNoneOfIt) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.links.link.Receive("Hi\x1b[D!\n");
+  EXPECT_EQ(t.door.term.TimedInputLine("", 180, 65), "Hi!");
+  EXPECT_EQ(CallerBytes(t), "Hi\a!\r");
 }
 
 TEST(CallerKeys, AnAmountCorrectedWithDeleteAndEndedWithCrLf) {

@@ -74,6 +74,30 @@ TEST(OpenConnection, ASpeedOffTheListIsLoggedAndEndsTheRun) {
             "Invalid Baudrate Error!   Date >12-22-2026 10:01:01\r\n");
 }
 
+TEST(OpenConnection, TheBoardsConnectionTakesAnySpeed) {
+  for (long speed : {14400L, 33600L, 600L, -1L}) {
+    BareTerminal b;
+    b.term.OpenConnection(speed, "1", "FOSSIL");
+    EXPECT_FALSE(b.term.LocalMode);
+    ASSERT_EQ(b.links.requests.size(), 1u) << speed;
+    EXPECT_EQ(b.links.requests[0].speed, speed);
+    EXPECT_EQ(b.LocalScreen().Row(2), "") << speed;
+  }
+}
+
+TEST(OpenConnection, ADeviceThatCannotBeOpenedIsLoggedAsWhatItIs) {
+  ScratchDirectory cwd;
+  BareTerminal b;
+  b.links.link.open_failure = "cannot open /dev/ttyS0: Permission denied";
+  EXPECT_THROW(b.term.OpenConnection(38400, "1", "INTERNAL"), dozey::DoorExit);
+  const Screen local = b.LocalScreen();
+  EXPECT_EQ(local.Row(1), "");
+  EXPECT_EQ(local.Row(2), "Error Initializing Port!");
+  EXPECT_EQ(cwd.Read("DEBUG.MUL"),
+            "cannot open /dev/ttyS0: Permission denied   Date >12-22-2026 10:00:00\r\n");
+  EXPECT_TRUE(b.links.link.sent.empty());
+}
+
 TEST(CheckCarrier, AHangUpShowsTheSysopTheCentredMessageAndEndsTheRun) {
   TestDoor t(TestDoor::Line::Remote);
   t.links.link.carrier = false;

@@ -80,8 +80,10 @@ TEST(SerialError, AHundredRefusalsInARowEndTheRunWithALoggedLine) {
   line.term.Flush();
   Screen local;
   local.Feed(line.console->output);
-  EXPECT_EQ(local.Text(1, 1, 41), "abcError Writing Character to Com Port.  ");
-  EXPECT_EQ(local.CursorRow(), 2);
+  EXPECT_EQ(local.Row(1), "abc");
+  EXPECT_EQ(local.Text(2, 1, 38), "Error Writing Character to Com Port.  ")
+      << "on a line of its own";
+  EXPECT_EQ(local.CursorRow(), 3);
   EXPECT_EQ(local.CursorColumn(), 1);
   EXPECT_EQ(cwd.Read("DEBUG.MUL"),
             "Error Writing Character to Com Port.   Date >12-22-2026 10:00:00\r\n");

@@ -1,0 +1,148 @@
+// A caller whose TCP connection the board hands over as it is, telnet and all: the door's
+// standard input and output are one socket.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "e2e/expected_screens.h"
+#include "e2e/host_dir.h"
+#include "support/child_process.h"
+
+namespace {
+
+using namespace std::string_view_literals;
+
+// The door on one end of a socket pair, the test as the telnet client on the other.
+class TelnetCaller {
+ public:
+  TelnetCaller(const HostDir& host, const std::string& node) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+      throw std::runtime_error("socketpair failed");
+    }
+    const std::string program = host.File("dozey");
+    const std::string dir = host.path();
+    pid_ = Spawn([&] {
+      const int quiet = open("/dev/null", O_RDWR);
+      if (chdir(dir.c_str()) != 0 || dup2(ends[0], 0) < 0 || dup2(ends[0], 1) < 0 ||
+          dup2(quiet, 2) < 0) {
+        _exit(2);
+      }
+      setsid();
+      execl(program.c_str(), program.c_str(), node.c_str(), static_cast<char*>(nullptr));
+      _exit(3);
+    });
+    close(ends[0]);
+    socket_ = ends[1];
+  }
+  ~TelnetCaller() {
+    if (socket_ >= 0) close(socket_);
+    if (pid_ > 0) WaitFor(pid_, 5);
+  }
+
+  void Send(std::string_view bytes) const {
+    if (write(socket_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      throw std::runtime_error("write to the door failed");
+    }
+  }
+  // True once `text` has come (anywhere from byte `from` of what came), false at the time-out.
+  bool ReadUntil(std::string_view text, int timeout_ms, std::size_t from = 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (received_.find(text, from) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
+      if (left <= 0) return false;
+      pollfd entry{socket_, POLLIN, 0};
+      if (poll(&entry, 1, static_cast<int>(left)) <= 0) continue;
+      char chunk[4096];
+      const ssize_t n = read(socket_, chunk, sizeof chunk);
+      if (n <= 0) return received_.find(text, from) != std::string::npos;
+      received_.append(chunk, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  // The door's wait status once it has ended, -1 when it had to be killed.
+  int Wait() {
+    const int status = WaitFor(pid_, kExitTimeoutMs / 1000.0);
+    pid_ = -1;
+    return status;
+  }
+
+  const std::string& received() const { return received_; }
+
+ private:
+  pid_t pid_ = -1;
+  int socket_ = -1;
+  std::string received_;
+};
+
+class TelnetSocket : public testing::Test {
+ protected:
+  void SetUp() override {
+    host.Write("DOZEY.CFG", "BoardName=Demo Board\r\n");
+    host.WriteDayStamps(500, kInstallStamp);
+    DropFile drop;
+    drop.com_port = "1";
+    drop.speed = "38400";
+    drop.driver = "SOCKET";
+    host.Write("INFO.2", drop.Text());
+  }
+
+  HostDir host;
+};
+
+TEST_F(TelnetSocket, CommandsNeverReachAPromptOrTheNewsAnd255IsDoubled) {
+  TelnetCaller caller(host, "2");
+  ASSERT_TRUE(caller.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << caller.received();
+  EXPECT_EQ(caller.received().rfind("\xff\xfb\x01\xff\xfb\x03", 0), 0u)
+      << "WILL ECHO and WILL SUPPRESS-GO-AHEAD come first";
+  // The client's answers and its own offers, as a telnet client sends them at the start.
+  caller.Send("\xff\xfd\x01\xff\xfd\x03\xff\xfb\x18\xff\xfa\x18\x00xterm\xff\xf0"sv);
+  caller.Send("E");
+  ASSERT_TRUE(caller.ReadUntil("Your command, ", kScreenTimeoutMs)) << caller.received();
+  caller.Send("M");
+  ASSERT_TRUE(caller.ReadUntil("Make announcement (Y/N)?", kScreenTimeoutMs));
+  caller.Send("Y");
+  ASSERT_TRUE(caller.ReadUntil("Enter message now..blank line quits!", kScreenTimeoutMs));
+  ASSERT_TRUE(caller.ReadUntil(">", kScreenTimeoutMs, caller.received().rfind("quits!")));
+  const std::size_t line_starts = caller.received().size();
+  // An interrupt, a negotiation and a NOP amid the line; IAC IAC is the CP437 blank 255.
+  caller.Send("Hi\xff\xf4 th\xff\xfd\x01" "ere\xff\xf1\xff\xff!\r\n\r\n"sv);
+  ASSERT_TRUE(caller.ReadUntil("Your command, ", kScreenTimeoutMs, line_starts))
+      << caller.received().substr(line_starts);
+  EXPECT_NE(caller.received().find("Hi there\xff\xff!", line_starts), std::string::npos)
+      << "the echo of 255 is doubled";
+  caller.Send("Q");
+  ASSERT_TRUE(caller.ReadUntil(std::string(kFarewell) + "Demo Board", kScreenTimeoutMs,
+                               line_starts));
+  const int status = caller.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  EXPECT_EQ(host.Read("LOGNOW.TXT").rfind("Ann announces...\r\n  Hi there\xff!\r\n", 0), 0u)
+      << host.Read("LOGNOW.TXT");
+  EXPECT_EQ(host.DayStamp(2), TodayNumber());
+}
+
+TEST_F(TelnetSocket, TheCallersXoffPausesTheScreenUntilXon) {
+  TelnetCaller caller(host, "2");
+  ASSERT_TRUE(caller.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << caller.received();
+  caller.Send("\x13" "E");
+  EXPECT_FALSE(caller.ReadUntil("Your command, ", 1500)) << "the square waits for the XON";
+  caller.Send("\x11");
+  ASSERT_TRUE(caller.ReadUntil("Your command, ", kScreenTimeoutMs)) << caller.received();
+  caller.Send("Q");
+  ASSERT_TRUE(caller.ReadUntil(std::string(kFarewell) + "Demo Board", kScreenTimeoutMs));
+  const int status = caller.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace
