@@ -28,6 +28,9 @@ struct Devices {
   // every answer is No), and the program's own file in program_dir.
   std::function<std::unique_ptr<Console>()> open_set_up_console = MakeNullConsole;
   std::string executable_name = {};
+  // Started by bare name through PATH from a directory other than program_dir: a set-up run
+  // would act on a directory the sysop may not have meant.
+  bool started_elsewhere = false;
 };
 
 // The one run context every place is handed.

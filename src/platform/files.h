@@ -19,6 +19,7 @@ struct FileError : std::runtime_error {
 // symlink, perhaps) not resolved; the executable's real directory when started by bare name.
 std::string ProgramDirectory();
 std::string ExecutableName();  // the last part of that same path
+bool IsWorkingDirectory(const std::string& dir);  // `dir` is the process's current directory
 
 // `name` in `dir` regardless of case; a file that does not exist yet gets the upper-case name.
 std::string HostPath(const std::string& dir, std::string_view name);
