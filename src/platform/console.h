@@ -33,4 +33,8 @@ std::unique_ptr<Console> MakeLocalConsole();
 // is, the end of a pipe being the end of the keys, and the text goes out as plain lines.
 std::unique_ptr<Console> MakeSetUpConsole();
 
+// The console of the usage text: the local console at a terminal, otherwise plain lines on
+// standard output, with no keyboard.
+std::unique_ptr<Console> MakeUsageConsole();
+
 }  // namespace dozey

@@ -14,7 +14,9 @@ constexpr double kReaderPatience = 30;
 }  // namespace
 
 PlainConsole::PlainConsole(Descriptor keys, Descriptor out, bool utf8)
-    : keys_(std::move(keys), utf8), out_(std::move(out)) {}
+    : keys_(std::move(keys), utf8), out_(std::move(out)) {
+  if (keys_.fd() >= 0) keyboard_settings_ = TerminalSettings::Change(keys_.fd(), MakeRawConsole);
+}
 
 PlainConsole::~PlainConsole() { Restore(); }
 
@@ -42,15 +44,7 @@ void PlainConsole::Write(std::string_view bytes) {
   if (WriteWithin(out_, plain, kReaderPatience).gone) out_gone_ = true;
 }
 
-std::string PlainConsole::ReadKey() {
-  // A terminal is changed only once a key is wanted: the usage text, piped into a pager that
-  // has the terminal for its own keys, never touches it.
-  if (!keys_wanted_ && keys_.fd() >= 0) {
-    keys_wanted_ = true;
-    keyboard_settings_ = TerminalSettings::Change(keys_.fd(), MakeRawConsole);
-  }
-  return keys_.ReadKey();
-}
+std::string PlainConsole::ReadKey() { return keys_.ReadKey(); }
 
 double PlainConsole::KeyDueIn() { return keys_.KeyDueIn(); }
 

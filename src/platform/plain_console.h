@@ -11,8 +11,8 @@ namespace dozey {
 
 // A set-up run's console when it is run from a script: the text arrives on `out` (a pipe, a
 // log or a terminal) as plain lines, without the screen's escape sequences or carriage
-// returns. Keys come from `keys` whatever it is, a terminal in raw mode from the first key
-// wanted, or a pipe whose end is the end of the keys.
+// returns. Keys come from `keys` whatever it is, a terminal in raw mode or a pipe whose end
+// is the end of the keys.
 class PlainConsole : public Console {
  public:
   PlainConsole(Descriptor keys, Descriptor out, bool utf8);
@@ -32,7 +32,6 @@ class PlainConsole : public Console {
   Descriptor out_;
   bool out_gone_ = false;
   Escape escape_ = Escape::None;
-  bool keys_wanted_ = false;
   std::unique_ptr<TerminalSettings> keyboard_settings_;
 };
 

@@ -106,8 +106,8 @@ void Run(Door& door, const std::string& command_tail) {
   door.player.BoardName = door.devices.settings.BoardName;
 
   if (tail.empty() || tail == "--HELP") {
-    // The set-up's console: plain lines into a pipe or a log, and no key is read.
-    door.term.AttachConsole(door.devices.open_set_up_console());
+    door.term.AttachConsole(door.devices.open_usage_console ? door.devices.open_usage_console()
+                                                            : door.devices.open_console());
     ShowUsageText(door.term);
     return;
   }
@@ -171,6 +171,7 @@ int RunOnThisMachine(int argc, char** argv) {
     Devices devices{*clock,      *links,   *random,          MakeLocalConsole,
                     program_dir, settings, MakeSetUpConsole, ExecutableName()};
     const bool by_bare_name = argc > 0 && std::string_view(argv[0]).find('/') == std::string_view::npos;
+    devices.open_usage_console = MakeUsageConsole;
     devices.started_elsewhere = by_bare_name && !IsWorkingDirectory(program_dir);
     return RunDozey(tail, devices);
   } catch (const std::exception& error) {
