@@ -16,6 +16,8 @@ void Terminal::WaitUntil(double deadline, Watch wanted) {
   } else if (LocalMode && !console_->Gone()) {
     watched.push_back({console_->InputFd(), Watch::HangUp});
   }
+  // A sysop's screen that was slow to take the last flush gets the rest as soon as it can.
+  watched.push_back({console_->HeldOutputFd(), Watch::Room});
   clock_.Wait(watched, std::max(0.0, seconds));
 }
 
