@@ -83,11 +83,9 @@ void UninstallModule(Door& door, SysopAnswers& answers) {
 
   {
     // Running nodes write the day stamps under this lock; none is half way through then. A
-    // wait for it shows at row 20 and leaves the cursor and colour as they were.
+    // wait for it shows at row 20, so the lines below are placed once it is taken.
     const std::string stamps = HostPath(dir, kDayStampFileName);
-    term.WriteLocal("\x1b" "7");
     FileLock lock(term, stamps);
-    term.WriteLocal("\x1b" "8");
     term.Locate(6, 1);
     Erase(term, stamps, "dozey.dte");
     lock.Unlock();

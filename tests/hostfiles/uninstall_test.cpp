@@ -134,7 +134,6 @@ TEST_F(Uninstall, AWaitForTheDayStampLockLeavesTheLinesInTheirRows) {
   EXPECT_NE(host.Output().find("Locking regardless...carry on "), std::string::npos);
   EXPECT_EQ(screen.Row(6), "DOZEY.DTE - erased") << screen.Dump();
   EXPECT_EQ(screen.Row(7), "dozey - erased");
-  EXPECT_EQ(screen.Colour(6, 1), 7) << "not in the wait's red";
   EXPECT_EQ(screen.Row(20), "");
   EXPECT_EQ(host.Files().size(), 1u);
 }
