@@ -35,6 +35,9 @@ bool ListFound(Terminal& term, const std::string& dir, SysopAnswers& answers) {
     // Made in one step, and only where no list has appeared meanwhile.
     if (CreateExclusive(list, std::string(kModuleListComment) + "\r\n")) {
       GiveToOwnerOfDirectory(list, dir);
+    } else if (StatFile(list) == FileState::Missing) {
+      // The name is taken, yet there is no list: a symlink to nowhere. Never say "Created".
+      throw FileError("cannot create " + list + ": the name is a link to no file");
     }
     lock.Unlock();
     LocalLines(term, {"", "Created"});

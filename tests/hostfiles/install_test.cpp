@@ -203,6 +203,20 @@ TEST(Install, ASymlinkedListIsRewrittenWhereItPoints) {
   EXPECT_EQ(host.Read("shared/modules.dat"), kComment + host.EntryLine() + "\r\n" + kNameLine);
 }
 
+TEST(Install, AListThatIsALinkToNoFileIsAFileErrorNotCreated) {
+  SetUpHost host;
+  std::filesystem::create_symlink("gone/modules.dat", host.Path("3RDPARTY.DAT"));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(host.dir());  // where the error trap's line goes
+  host.Run("INSTALL", "YYY");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(host.Output().find("Created"), std::string::npos) << host.Output();
+  EXPECT_NE(host.Read("DEBUG.MUL").find("cannot create " + host.Path("3RDPARTY.DAT")),
+            std::string::npos)
+      << host.Read("DEBUG.MUL");
+  EXPECT_EQ(host.Read("LOGNOW.TXT"), "<none>");
+}
+
 // A user who may not write the list runs INSTALL in a directory anyone may write to.
 TEST(Install, AListThisUserMayNotWriteStaysAsItIs) {
   SetUpHost host;
