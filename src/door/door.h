@@ -28,6 +28,11 @@ struct Devices {
   // every answer is No), and the program's own file in program_dir.
   std::function<std::unique_ptr<Console>()> open_set_up_console = MakeNullConsole;
   std::string executable_name = {};
+  // For the usage text: its console, the visit's one when not given.
+  std::function<std::unique_ptr<Console>()> open_usage_console = {};
+  // Started by bare name through PATH from a directory other than program_dir: a set-up run
+  // would act on a directory the sysop may not have meant.
+  bool started_elsewhere = false;
 };
 
 // The one run context every place is handed.

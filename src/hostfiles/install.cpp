@@ -1,6 +1,8 @@
 #include "hostfiles/install.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "door/door.h"
 #include "hostfiles/day_number.h"
@@ -31,7 +33,12 @@ bool ListFound(Terminal& term, const std::string& dir, SysopAnswers& answers) {
     if (!answers.YesOrNo()) return false;
     FileLock lock(term, list);
     // Made in one step, and only where no list has appeared meanwhile.
-    CreateExclusive(list, std::string(kModuleListComment) + "\r\n");
+    if (CreateExclusive(list, std::string(kModuleListComment) + "\r\n")) {
+      GiveToOwnerOfDirectory(list, dir);
+    } else if (StatFile(list) == FileState::Missing) {
+      // The name is taken, yet there is no list: a symlink to nowhere. Never say "Created".
+      throw FileError("cannot create " + list + ": the name is a link to no file");
+    }
     lock.Unlock();
     LocalLines(term, {"", "Created"});
     ClearLocalScreen(term);
@@ -40,13 +47,13 @@ bool ListFound(Terminal& term, const std::string& dir, SysopAnswers& answers) {
 
 // Adds the module's two lines, the list's empty lines dropped; false when it is listed
 // already. Read and written under one lock, so nothing can come in between.
-bool AddedToList(Terminal& term, const std::string& list, const std::string& entry) {
+bool AddedToList(Terminal& term, const std::string& list, const ModuleEntry& entry) {
   FileLock lock(term, list);
-  std::vector<std::string> lines = ReadModuleList(list);
-  if (ListsModule(lines, entry)) return false;
-  lines.push_back(entry);
-  lines.emplace_back(kModuleNameLine);
-  RewriteModuleList(list, lines);
+  ModuleList read = ReadModuleList(list);
+  if (ListsModule(read.lines, entry)) return false;
+  read.lines.push_back(entry.line);
+  read.lines.emplace_back(kModuleNameLine);
+  RewriteModuleList(list, read);
   lock.Unlock();
   return true;
 }
@@ -63,6 +70,26 @@ void StampEveryPlayer(Terminal& term, const std::string& dir) {
   lock.Unlock();
 }
 
+// The files of WYRM's that the installation makes rather than finds. Made by the superuser,
+// they are handed to the owner of WYRM's directory, so the board's user can still write them.
+class FilesMadeHere {
+ public:
+  explicit FilesMadeHere(const std::string& dir) : dir_(dir) {
+    for (const std::string_view name : {"LogNow.TXT", "DarkBar.TXT", "DOZEY.DTE"}) {
+      const std::string path = HostPath(dir, name);
+      if (StatFile(path) == FileState::Missing) missing_.push_back(path);
+    }
+  }
+
+  void GiveAway() const {
+    for (const std::string& path : missing_) GiveToOwnerOfDirectory(path, dir_);
+  }
+
+ private:
+  std::string dir_;
+  std::vector<std::string> missing_;
+};
+
 }  // namespace
 
 void InstallModule(Door& door, SysopAnswers& answers) {
@@ -70,7 +97,8 @@ void InstallModule(Door& door, SysopAnswers& answers) {
   const std::string& dir = door.player.ProgramDir;
   if (!ListFound(term, dir, answers)) return;
 
-  const std::string entry = ModuleEntryLine(dir, door.devices.executable_name);
+  const ModuleEntry entry = ThisModule(dir, door.devices.executable_name);
+  const FilesMadeHere made(dir);
   if (!AddedToList(term, HostPath(dir, kModuleListName), entry)) {
     ClearLocalScreen(term);
     term.Locate(3, 1);
@@ -79,6 +107,7 @@ void InstallModule(Door& door, SysopAnswers& answers) {
   }
   AppendInstallationEntries(term, dir);
   StampEveryPlayer(term, dir);
+  made.GiveAway();
 
   ClearLocalScreen(term);
   LocalLines(term, {"The DOZEY Wyrm Module has been installed into the game!", "",

@@ -6,31 +6,58 @@
 
 namespace dozey {
 
-std::string ModuleEntryLine(const std::string& program_dir, const std::string& executable_name) {
-  return program_dir + executable_name + " *";
+namespace {
+
+constexpr char kDosEndOfFile = '\x1a';
+constexpr std::string_view kEntryEnd = " *";
+
+bool NamesThisModule(std::string_view line, const ModuleEntry& entry) {
+  if (line == entry.line) return true;
+  // Only a full path can name the program from wherever WYRM runs.
+  if (line.size() <= kEntryEnd.size() || line.front() != '/' ||
+      line.substr(line.size() - kEntryEnd.size()) != kEntryEnd) {
+    return false;
+  }
+  return SameDirectoryEntry(std::string(line.substr(0, line.size() - kEntryEnd.size())),
+                            entry.program);
+}
+
+}  // namespace
+
+ModuleEntry ThisModule(const std::string& program_dir, const std::string& executable_name) {
+  return {program_dir + executable_name + std::string(kEntryEnd), program_dir + executable_name};
 }
 
 std::vector<std::string> ModuleListLines(std::string_view text) {
+  text = text.substr(0, text.find(kDosEndOfFile));
   std::vector<std::string> lines;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t end = std::min(text.find('\n'), text.find('\r'));
+    const std::string_view line = text.substr(0, end);
     if (!line.empty()) lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    // CR LF is one line end; a bare CR or a bare LF is one too.
+    const bool pair = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    text.remove_prefix(end + (pair ? 2 : 1));
   }
   return lines;
 }
 
-bool ListsModule(const std::vector<std::string>& lines, std::string_view entry) {
-  return std::find(lines.begin(), lines.end(), entry) != lines.end();
+ModuleList ParseModuleList(std::string_view text) {
+  const std::size_t end = std::min(text.find(kDosEndOfFile), text.size());
+  return {ModuleListLines(text.substr(0, end)), std::string(text.substr(end))};
+}
+
+bool ListsModule(const std::vector<std::string>& lines, const ModuleEntry& entry) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return NamesThisModule(line, entry); });
 }
 
 std::vector<std::string> WithoutModule(const std::vector<std::string>& lines,
-                                       std::string_view entry) {
+                                       const ModuleEntry& entry) {
   std::vector<std::string> kept;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] == entry) {
+    if (NamesThisModule(lines[i], entry)) {
       ++i;  // its name line goes with it
       continue;
     }
@@ -39,14 +66,12 @@ std::vector<std::string> WithoutModule(const std::vector<std::string>& lines,
   return kept;
 }
 
-std::vector<std::string> ReadModuleList(const std::string& path) {
-  return ModuleListLines(ReadWholeFile(path));
-}
+ModuleList ReadModuleList(const std::string& path) { return ParseModuleList(ReadWholeFile(path)); }
 
-void RewriteModuleList(const std::string& path, const std::vector<std::string>& lines) {
+void RewriteModuleList(const std::string& path, const ModuleList& list) {
   std::string text;
-  for (const std::string& line : lines) text.append(line).append("\r\n");
-  ReplaceFile(path, text);
+  for (const std::string& line : list.lines) text.append(line).append("\r\n");
+  RewriteFile(path, text + list.after_end);
 }
 
 }  // namespace dozey

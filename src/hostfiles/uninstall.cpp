@@ -20,9 +20,11 @@ std::string FileName(const std::string& path) { return path.substr(path.rfind('/
 
 // Takes the module's lines out, under the list's lock; the list is read again there, so a
 // change made while the sysop was deciding is kept.
-void RemoveFromList(Terminal& term, const std::string& list, const std::string& entry) {
+void RemoveFromList(Terminal& term, const std::string& list, const ModuleEntry& entry) {
   FileLock lock(term, list);
-  RewriteModuleList(list, WithoutModule(ReadModuleList(list), entry));
+  ModuleList read = ReadModuleList(list);
+  read.lines = WithoutModule(read.lines, entry);
+  RewriteModuleList(list, read);
   lock.Unlock();
 }
 
@@ -37,13 +39,14 @@ bool EraseWanted(Terminal& term, SysopAnswers& answers) {
   }
 }
 
-// Erases the file and says so, naming it as it is on disk.
-void Erase(Terminal& term, const std::string& path) {
+// Erases the file and says so, naming it as it is on disk; one that is not there by the name
+// the sysop knows it by.
+void Erase(Terminal& term, const std::string& path, const std::string& known_as) {
   if (FileExists(path)) {
     RemoveFile(path);
     term.WriteLocalLine(FileName(path) + " - erased");
   } else {
-    term.WriteLocalLine(FileName(path) + " not found");
+    term.WriteLocalLine(known_as + " not found");
   }
 }
 
@@ -58,8 +61,8 @@ void UninstallModule(Door& door, SysopAnswers& answers) {
                       "(DOZEY must be run from the same directory as WYRM!)"});
     return;
   }
-  const std::string entry = ModuleEntryLine(dir, door.devices.executable_name);
-  if (!ListsModule(ReadModuleList(list), entry)) {
+  const ModuleEntry entry = ThisModule(dir, door.devices.executable_name);
+  if (!ListsModule(ReadModuleList(list).lines, entry)) {
     LocalLines(term, {"A small problem....",
                       "dozey can't be uninstalled, 'cause it appears it isn't installed."});
     return;
@@ -78,16 +81,17 @@ void UninstallModule(Door& door, SysopAnswers& answers) {
   term.WriteLocalLine("The dozey Wyrm IGM has been 'disconnected' from WYRM.");
   if (!EraseWanted(term, answers)) return;
 
-  term.Locate(6, 1);
   {
-    // Running nodes write the day stamps under this lock; none is half way through then.
+    // Running nodes write the day stamps under this lock; none is half way through then. A
+    // wait for it shows at row 20, so the lines below are placed once it is taken.
     const std::string stamps = HostPath(dir, kDayStampFileName);
     FileLock lock(term, stamps);
-    Erase(term, stamps);
+    term.Locate(6, 1);
+    Erase(term, stamps, "dozey.dte");
     lock.Unlock();
   }
   // The running program's own file: the system lets it go while it still runs.
-  Erase(term, dir + door.devices.executable_name);
+  Erase(term, dir + door.devices.executable_name, door.devices.executable_name);
 }
 
 }  // namespace dozey

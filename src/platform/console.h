@@ -20,6 +20,9 @@ class Console {
   // The sysop's terminal has gone away: end of file, EIO or a hang-up on it.
   virtual bool Gone() = 0;
   virtual void Restore() = 0;                      // back to the state found; safe to repeat
+  // While output waits for a screen that is slow to take it: the descriptor that shows room
+  // for more, and a Write (of nothing, perhaps) sends what fits. -1 when nothing waits.
+  virtual int HeldOutputFd() const { return -1; }
 };
 
 // Drops every byte and never has a key: no terminal on the local side.
@@ -32,5 +35,9 @@ std::unique_ptr<Console> MakeLocalConsole();
 // script (standard input or output no terminal) keys come from standard input whatever it
 // is, the end of a pipe being the end of the keys, and the text goes out as plain lines.
 std::unique_ptr<Console> MakeSetUpConsole();
+
+// The console of the usage text: the local console at a terminal, otherwise plain lines on
+// standard output, with no keyboard.
+std::unique_ptr<Console> MakeUsageConsole();
 
 }  // namespace dozey

@@ -19,6 +19,7 @@ struct FileError : std::runtime_error {
 // symlink, perhaps) not resolved; the executable's real directory when started by bare name.
 std::string ProgramDirectory();
 std::string ExecutableName();  // the last part of that same path
+bool IsWorkingDirectory(const std::string& dir);  // `dir` is the process's current directory
 
 // `name` in `dir` regardless of case; a file that does not exist yet gets the upper-case name.
 std::string HostPath(const std::string& dir, std::string_view name);
@@ -68,6 +69,16 @@ std::string ReadFileStart(const std::string& path, std::size_t limit);
 // Writes a temporary file beside `path` and renames it over, so no reader sees half a file.
 // Returns the identity of the file now under the name.
 FileIdentity ReplaceFile(const std::string& path, std::string_view bytes);
+// Rewrites a whole file the way ReplaceFile does, where a symlink at `path` points (the link
+// stays), and only when this user may write the file itself: otherwise it is a file error and
+// the file stays as it is.
+void RewriteFile(const std::string& path, std::string_view bytes);
+// Both paths name one file under one name in one directory (a symlink there not followed),
+// however the paths are spelt.
+bool SameDirectoryEntry(const std::string& a, const std::string& b);
+// Run as the superuser, a file made in `dir` gets the directory's owner and group, so the
+// board's own user can go on writing it. A symlink is left alone.
+void GiveToOwnerOfDirectory(const std::string& path, const std::string& dir);
 // Makes `path` with its content in one step; the identity of the file made, nothing when the
 // name was taken already.
 std::optional<FileIdentity> CreateExclusive(const std::string& path, std::string_view bytes);

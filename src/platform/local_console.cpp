@@ -24,4 +24,10 @@ std::unique_ptr<Console> MakeSetUpConsole() {
                                         OwnDescriptor(STDOUT_FILENO, O_WRONLY), LocaleIsUtf8());
 }
 
+std::unique_ptr<Console> MakeUsageConsole() {
+  if (isatty(STDOUT_FILENO)) return MakeLocalConsole();
+  return std::make_unique<PlainConsole>(Descriptor(), OwnDescriptor(STDOUT_FILENO, O_WRONLY),
+                                        LocaleIsUtf8());
+}
+
 }  // namespace dozey

@@ -27,8 +27,15 @@ void PlainConsole::Write(std::string_view bytes) {
       case Escape::None:
         if (c == kEscapeByte) {
           escape_ = Escape::Started;
+        } else if (c == ' ') {
+          ++blanks_;  // they go only when text follows them on the line
+        } else if (c == '\n') {
+          EndLine(plain);
         } else if (c != '\r') {
+          plain.append(blanks_, ' ');
+          blanks_ = 0;
           plain += c;
+          line_has_text_ = true;
         }
         break;
       case Escape::Started:
@@ -36,12 +43,28 @@ void PlainConsole::Write(std::string_view bytes) {
         escape_ = c == '[' ? Escape::Sequence : Escape::None;
         break;
       case Escape::Sequence:
-        if (c >= 0x40 && c <= 0x7E) escape_ = Escape::None;
+        if (c < 0x40 || c > 0x7E) break;
+        escape_ = Escape::None;
+        // Text written somewhere else on the screen (a lock wait's lines at row 20) is a line
+        // of its own, and what blanked a place out is no line at all.
+        if (c == 'H' || c == 'f') {
+          if (line_has_text_) {
+            EndLine(plain);
+          } else {
+            blanks_ = 0;
+          }
+        }
         break;
     }
   }
   if (out_gone_ || plain.empty()) return;
   if (WriteWithin(out_, plain, kReaderPatience).gone) out_gone_ = true;
+}
+
+void PlainConsole::EndLine(std::string& plain) {
+  plain += '\n';
+  blanks_ = 0;
+  line_has_text_ = false;
 }
 
 std::string PlainConsole::ReadKey() { return keys_.ReadKey(); }

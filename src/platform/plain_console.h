@@ -10,8 +10,8 @@
 namespace dozey {
 
 // A set-up run's console when it is run from a script: the text arrives on `out` (a pipe, a
-// log or a terminal) as plain lines, without the screen's escape sequences or carriage
-// returns. Keys come from `keys` whatever it is, a terminal in raw mode or a pipe whose end
+// log or a terminal) as plain lines, without the screen's escape sequences, carriage returns
+// or blanks at the ends of lines; text moved to another place on the screen starts a line. Keys come from `keys` whatever it is, a terminal in raw mode or a pipe whose end
 // is the end of the keys.
 class PlainConsole : public Console {
  public:
@@ -31,7 +31,11 @@ class PlainConsole : public Console {
   KeyboardReader keys_;
   Descriptor out_;
   bool out_gone_ = false;
+  void EndLine(std::string& plain);
+
   Escape escape_ = Escape::None;
+  std::size_t blanks_ = 0;  // at the end of the line so far, not written yet
+  bool line_has_text_ = false;
   std::unique_ptr<TerminalSettings> keyboard_settings_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/descriptor.h"
@@ -11,9 +12,11 @@
 namespace dozey {
 
 // The sysop's terminal, in raw mode from construction until Restore. Output is made to look
-// like the PC console; keys are decoded to PC keys. The terminal going away never holds up the
-// run: its output is then dropped, a keyboard that has gone brings no more keys, and Gone says
-// so.
+// like the PC console; keys are decoded to PC keys. The terminal never holds up the run: what
+// it cannot take at once waits, in order, for it to take more (a screen paused or slow loses
+// nothing), up to a bound past which the oldest whole screens are dropped. The terminal going
+// away is no reason to stop either: its output is then dropped, a keyboard that has gone brings
+// no more keys, and Gone says so.
 class TtyConsole : public Console {
  public:
   // `keys` may be invalid (no keyboard); `screen` must be a terminal.
@@ -25,13 +28,23 @@ class TtyConsole : public Console {
   int InputFd() const override { return keys_.fd(); }
   double KeyDueIn() override;
   bool Gone() override;
+  // Sends what still waits, ends in plain colours on a fresh line and puts the terminal back.
   void Restore() override;
+  int HeldOutputFd() const override;
 
  private:
+  void Hold(std::string shown);
+  void DropOldestScreens();
+  void SendWhatFits();
+
   KeyboardReader keys_;
   Descriptor screen_;
   bool screen_gone_ = false;
+  bool ended_ = false;
   PcScreenFilter filter_;
+  std::string held_;              // shown bytes the screen has not taken yet, in order
+  bool waiting_for_clear_ = false;  // too much was held: the screen resumes at the next clear
+  std::string colour_dropped_;    // the last colour among bytes dropped, to resume in
   std::unique_ptr<TerminalSettings> screen_settings_;
   std::unique_ptr<TerminalSettings> keyboard_settings_;  // when the keyboard is another device
 };

@@ -84,9 +84,14 @@ void Visit(Door& door, const std::string& drop_file_path) {
   ReturnToHost(door);
 }
 
-// INSTALL and UNINSTALL: the sysop's console only, before any line is opened.
-void SetUp(Door& door, void (*routine)(Door&, SysopAnswers&)) {
+// INSTALL and UNINSTALL (`word`): the sysop's console only, before any line is opened.
+void SetUp(Door& door, void (*routine)(Door&, SysopAnswers&), std::string_view word) {
   std::unique_ptr<Console> console = door.devices.open_set_up_console();
+  if (door.devices.started_elsewhere) {
+    door.term.AttachConsole(std::move(console));
+    ShowSetUpElsewhere(door.term, door.player.ProgramDir + door.devices.executable_name, word);
+    return;
+  }
   // The terminal owns the console from here on; the answers read its keys.
   SysopAnswers answers(door.term, door.clock, *console);
   door.term.AttachConsole(std::move(console));
@@ -100,17 +105,18 @@ void Run(Door& door, const std::string& command_tail) {
   door.player.ProgramDir = door.devices.program_dir;
   door.player.BoardName = door.devices.settings.BoardName;
 
-  if (tail.empty()) {
-    door.term.AttachConsole(door.devices.open_console());
+  if (tail.empty() || tail == "--HELP") {
+    door.term.AttachConsole(door.devices.open_usage_console ? door.devices.open_usage_console()
+                                                            : door.devices.open_console());
     ShowUsageText(door.term);
     return;
   }
   if (tail.find("UNINSTALL") != std::string::npos) {
-    SetUp(door, UninstallModule);
+    SetUp(door, UninstallModule, "UNINSTALL");
     return;
   }
   if (tail.find("INSTALL") != std::string::npos) {
-    SetUp(door, InstallModule);
+    SetUp(door, InstallModule, "INSTALL");
     return;
   }
   // A command tail that names no node is no visit: the run ends as if nothing had happened.
@@ -164,6 +170,9 @@ int RunOnThisMachine(int argc, char** argv) {
     auto links = MakeLinkOpener(settings);
     Devices devices{*clock,      *links,   *random,          MakeLocalConsole,
                     program_dir, settings, MakeSetUpConsole, ExecutableName()};
+    const bool by_bare_name = argc > 0 && std::string_view(argv[0]).find('/') == std::string_view::npos;
+    devices.open_usage_console = MakeUsageConsole;
+    devices.started_elsewhere = by_bare_name && !IsWorkingDirectory(program_dir);
     return RunDozey(tail, devices);
   } catch (const std::exception& error) {
     // Before the run began: the program's own directory or DOZEY.CFG could not be read.

@@ -84,6 +84,7 @@ void Terminal::CarrierDropped() {
   WriteLocalLine("");
   WriteLocalLine(CenterText("(**CARRIER DROPPED**)"));
   SetLocalForeground(7);
+  ClearStatusRow();  // the caller it named has gone
   ExitDoor();
 }
 
@@ -150,7 +151,7 @@ void Terminal::LogFatalError(const std::string& error_text) {
 }
 
 void Terminal::Flush() {
-  if (console_attached_ && !local_out_.empty()) {
+  if (console_attached_ && (!local_out_.empty() || console_->HeldOutputFd() >= 0)) {
     console_->Write(local_out_);
     local_out_.clear();
   }

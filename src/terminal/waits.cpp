@@ -17,6 +17,10 @@ void Terminal::WaitUntil(double deadline, Watch wanted) {
   } else if (LocalMode && !console_->Gone()) {
     watched.push_back({console_->InputFd(), Watch::HangUp});
   }
+  // A sysop's screen that was slow to take the last flush gets the rest as soon as it can:
+  // what fits goes now, and room for more ends the wait.
+  if (console_attached_ && console_->HeldOutputFd() >= 0) console_->Write({});
+  watched.push_back({console_->HeldOutputFd(), Watch::Room});
   clock_.Wait(watched, std::max(0.0, seconds));
 }
 

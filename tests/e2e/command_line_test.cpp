@@ -36,6 +36,57 @@ TEST(CommandLine, NoArgumentShowsTheUsageTextAndTouchesNoFile) {
   EXPECT_EQ(host.Names(), before);
 }
 
+// A shell command on a terminal of its own, run in `dir`.
+PtyProgram Shell(const std::string& dir, const std::string& command) {
+  return PtyProgram{"/bin/sh", {"-c", command}, dir, TerminalEnvironment()};
+}
+
+TEST(CommandLine, TheUsageTextIntoAPipeIsPlainLinesAndHelpShowsItToo) {
+  HostDir host;
+  for (const char* command : {"./dozey | cat", "./dozey --help | cat", "./dozey --help"}) {
+    PtySession door(Shell(host.path(), command));
+    ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+    const Screen& screen = door.screen();
+    const int first = std::string(command).find('|') == std::string::npos ? 5 : 1;
+    EXPECT_EQ(screen.Row(first),
+              "DOZEY can't be run from the command line..(other than to install,")
+        << command << screen.Dump();
+    EXPECT_EQ(screen.Row(first + 1), "or to uninstall it.)");
+    EXPECT_EQ(screen.Row(first + 2), "");
+    EXPECT_EQ(screen.Row(first + 3),
+              "To install it, copy DOZEY.EXE to your WYRM directory, and type");
+    EXPECT_EQ(screen.Row(first + 8),
+              "If you _really_ want to remove DOZEY, type DOZEY UNINSTALL <ENTER>");
+    if (first == 1) {
+      EXPECT_EQ(door.output().find('\x1b'), std::string::npos) << "no escape sequence in a pipe";
+    }
+  }
+  EXPECT_EQ(host.Names(), std::vector<std::string>{"dozey"});
+}
+
+TEST(CommandLine, SetUpFoundThroughPathFromElsewhereActsOnNeitherDirectory) {
+  HostDir host;
+  HostDir elsewhere;
+  for (const char* word : {"INSTALL", "UNINSTALL"}) {
+    PtySession door(Shell(elsewhere.path(), "PATH=" + host.path() + ":$PATH; dozey " + word));
+    ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+    const Screen& screen = door.screen();
+    EXPECT_EQ(screen.Row(1), "DOZEY works on the directory it is in, " + host.path() +
+                                 "/, not on this one.")
+        << screen.Dump();
+    EXPECT_EQ(screen.Row(2), "To " + std::string(word) + " it there, type:  " +
+                                 host.File("dozey") + " " + word);
+    EXPECT_EQ(screen.Row(3), "To " + std::string(word) +
+                                 " it in this directory, run it from here:  ./dozey " + word);
+    EXPECT_EQ(host.Names(), std::vector<std::string>{"dozey"});
+    EXPECT_EQ(elsewhere.Names(), std::vector<std::string>{"dozey"});
+  }
+  // From its own directory the bare name is no surprise.
+  PtySession here(Shell(host.path(), "PATH=" + host.path() + ":$PATH; printf N | dozey INSTALL"));
+  ExpectCleanExit(here.WaitForExit(kExitTimeoutMs));
+  EXPECT_NE(here.output().find("may we create one (Y/N)?"), std::string::npos) << here.output();
+}
+
 // Runs without a usable drop file end at once: nothing on the screen, no file left behind but
 // the error trap's line in DEBUG.MUL of the working directory, the console given back (the
 // process ends by itself, with status 0).

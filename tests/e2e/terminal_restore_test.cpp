@@ -9,6 +9,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/whole_visit.h"
 
 namespace {
 
@@ -148,6 +149,39 @@ TEST(FileSizeLimit, IsAFileErrorNotTheEndOfTheProcess) {
   ExpectTheSameSettingsAfter(session);
   EXPECT_EQ(host.DayStamp(2), kInstallStamp);
   EXPECT_FALSE(host.Exists("DOZEY.DTX"));
+}
+
+// What the door leaves on the sysop's terminal for the shell that comes after it.
+TEST(SysopsTerminalAtTheEnd, StoppedMidLineItLeavesPlainColoursOnAFreshLine) {
+  HostDir host;
+  host.WriteDayStamps(500, kInstallStamp);
+  host.Write("INFO.4", DropFile().Text());
+  PtySession session(ShellAroundTheDoor(host));
+  ASSERT_TRUE(session.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << session.screen().Dump();
+  const pid_t door = ChildOf(session.pid());
+  ASSERT_GT(door, 0);
+  kill(door, SIGTERM);
+  ExpectCleanExit(session.WaitForExit(kExitTimeoutMs));
+  const Screen& screen = session.screen();
+  int row = 1;
+  while (row < 25 && screen.Row(row).find("door ended 0") == std::string::npos) ++row;
+  EXPECT_EQ(screen.Row(row), "door ended 0") << screen.Dump();
+  EXPECT_EQ(screen.Colour(row, 1), 7);
+  EXPECT_EQ(screen.Background(row, 1), 0);
+}
+
+TEST(SysopsTerminalAtTheEnd, AfterTheCarrierDroppedTheStatusRowIsGone) {
+  PtyPair line;
+  HostDir host;
+  PrepareWholeVisit(host, line.device(), "2400", "INTERNAL");
+  PtySession door(host.Door({"1"}));
+  ASSERT_TRUE(door.ReadUntil("ann lee (Grey Knight) on port 1 at 2400", kScreenTimeoutMs))
+      << door.screen().Dump();
+  ASSERT_TRUE(line.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << line.received();
+  line.HangUp();
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_NE(door.output().find("(**CARRIER DROPPED**)"), std::string::npos);
+  EXPECT_EQ(door.screen().Row(25), "") << door.screen().Dump();
 }
 
 }  // namespace

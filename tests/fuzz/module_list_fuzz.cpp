@@ -27,13 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> lines = dozey::ModuleListLines(text);
   for (const std::string& line : lines) {
-    MustHold(!line.empty() && line.find('\n') == std::string::npos);
+    MustHold(!line.empty() && line.find_first_of("\r\n\x1a") == std::string::npos);
   }
   MustHold(dozey::ModuleListLines(Written(lines)) == lines);
 
-  const std::string entry = dozey::ModuleEntryLine("/srv/wyrm/", "dozey");
+  const dozey::ModuleEntry entry = dozey::ThisModule("/srv/wyrm/", "dozey");
   std::vector<std::string> installed = lines;
-  installed.push_back(entry);
+  installed.push_back(entry.line);
   installed.emplace_back(dozey::kModuleNameLine);
   MustHold(dozey::ListsModule(installed, entry));
   const std::vector<std::string> removed = dozey::WithoutModule(installed, entry);

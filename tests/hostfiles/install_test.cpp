@@ -1,8 +1,11 @@
 // DOZEY INSTALL on real files: what it asks, what it writes, and what it leaves alone.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "hostfiles/set_up_test_kit.h"
@@ -139,6 +142,127 @@ TEST(Install, DayStampsPastTheFiveHundredthAreKept) {
   host.Write("DOZEY.DTE", Records(700, 46000));
   host.Run("INSTALL", "");
   EXPECT_EQ(host.Read("DOZEY.DTE"), Records(500, 34700) + Records(200, 46000));
+}
+
+TEST(Install, LineEndsOfEveryKindAndTheDosEndOfFile) {
+  struct Case {
+    std::string list;
+    std::string after;  // the list after one INSTALL, with EntryLine() standing for the entry
+  };
+  for (const Case& c : {
+           // An old Mac editor's list: bare CRs end its lines.
+           Case{";comment\r/wyrm/other *\r`2Other\r", ";comment\r\n/wyrm/other *\r\n`2Other\r\n@"},
+           // What follows a Ctrl-Z is no part of the list; it stays after the list's end.
+           Case{";comment\r\n\x1a", ";comment\r\n@\x1a"},
+           Case{";comment\r\n\x1a/old/dozey *\r\njunk", ";comment\r\n@\x1a/old/dozey *\r\njunk"},
+       }) {
+    SetUpHost host;
+    host.Write("3RDPARTY.DAT", c.list);
+    host.Run("INSTALL", "");
+    std::string after = c.after;
+    after.replace(after.find('@'), 1, host.EntryLine() + "\r\n" + kNameLine);
+    EXPECT_EQ(host.Read("3RDPARTY.DAT"), after);
+    const Screen again = host.Run("INSTALL", "");
+    EXPECT_EQ(again.Row(3), "DOZEY is already installed!") << again.Dump();
+    EXPECT_EQ(host.Read("3RDPARTY.DAT"), after);
+  }
+}
+
+TEST(Install, AnotherSpellingOfThisProgramsPathIsThisModule) {
+  SetUpHost host;
+  // The directory through a symlink, and with a "." in the path: the same program file.
+  const std::string link = host.dir().substr(0, host.dir().size() - 1) + "-link";
+  std::filesystem::create_directory_symlink(host.dir(), link);
+  for (const std::string& spelling : {link + "/dozey", host.dir() + "./dozey"}) {
+    const std::string list = kComment + spelling + " *\r\n" + kNameLine;
+    host.Write("3RDPARTY.DAT", list);
+    const auto before = host.Files();
+    const Screen screen = host.Run("INSTALL", "");
+    EXPECT_EQ(screen.Row(3), "DOZEY is already installed!") << spelling << screen.Dump();
+    EXPECT_EQ(host.Files(), before);
+    host.Run("UNINSTALL", "YN\r");
+    EXPECT_EQ(host.Read("3RDPARTY.DAT"), kComment) << spelling;
+  }
+  // Another directory's program, even one file linked into both, is another module.
+  std::filesystem::create_directory(host.dir() + "other");
+  std::filesystem::create_hard_link(host.Path("dozey"), host.dir() + "other/dozey");
+  const std::string other = kComment + host.dir() + "other/dozey *\r\n" + kNameLine;
+  host.Write("3RDPARTY.DAT", other);
+  host.Run("INSTALL", "");
+  EXPECT_EQ(host.Read("3RDPARTY.DAT"), other + host.EntryLine() + "\r\n" + kNameLine);
+  std::filesystem::remove(link);
+}
+
+TEST(Install, ASymlinkedListIsRewrittenWhereItPoints) {
+  SetUpHost host;
+  std::filesystem::create_directory(host.dir() + "shared");
+  host.Write("shared/modules.dat", kComment);
+  std::filesystem::create_symlink("shared/modules.dat", host.Path("3RDPARTY.DAT"));
+  host.Run("INSTALL", "");
+  EXPECT_TRUE(std::filesystem::is_symlink(host.Path("3RDPARTY.DAT")));
+  EXPECT_EQ(host.Read("shared/modules.dat"), kComment + host.EntryLine() + "\r\n" + kNameLine);
+}
+
+TEST(Install, AListThatIsALinkToNoFileIsAFileErrorNotCreated) {
+  SetUpHost host;
+  std::filesystem::create_symlink("gone/modules.dat", host.Path("3RDPARTY.DAT"));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(host.dir());  // where the error trap's line goes
+  host.Run("INSTALL", "YYY");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(host.Output().find("Created"), std::string::npos) << host.Output();
+  EXPECT_NE(host.Read("DEBUG.MUL").find("cannot create " + host.Path("3RDPARTY.DAT")),
+            std::string::npos)
+      << host.Read("DEBUG.MUL");
+  EXPECT_EQ(host.Read("LOGNOW.TXT"), "<none>");
+}
+
+// A user who may not write the list runs INSTALL in a directory anyone may write to.
+TEST(Install, AListThisUserMayNotWriteStaysAsItIs) {
+  SetUpHost host;
+  host.Write("3RDPARTY.DAT", kComment);
+  ASSERT_EQ(chmod(host.Path("3RDPARTY.DAT").c_str(), 0444), 0);
+  ASSERT_EQ(chmod(host.dir().c_str(), 0777), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(host.Path("3RDPARTY.DAT").c_str(), &before), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The superuser may write anything: the board's user (nobody) stands in for it.
+    const bool dropped = geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
+    if (!dropped || chdir(host.dir().c_str()) != 0) _exit(2);
+    host.Run("INSTALL", "");
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  struct stat after {};
+  ASSERT_EQ(stat(host.Path("3RDPARTY.DAT").c_str(), &after), 0);
+  EXPECT_EQ(host.Read("3RDPARTY.DAT"), kComment);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_NE(host.Read("DEBUG.MUL").find("cannot write"), std::string::npos)
+      << host.Read("DEBUG.MUL");
+  EXPECT_EQ(host.Read("LOGNOW.TXT"), "<none>") << "nothing announced";
+}
+
+TEST(Install, RunAsTheSuperuserWhatItMakesBelongsToTheDirectorysOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser gives files away";
+  SetUpHost host;
+  host.Write("DARKBAR.TXT", "old talk\r\n");  // found, not made: it stays the superuser's
+  ASSERT_EQ(chown(host.dir().c_str(), 4242, 4343), 0);
+  host.Run("INSTALL", "Y");
+  for (const char* name : {"3RDPARTY.DAT", "LOGNOW.TXT", "DOZEY.DTE"}) {
+    struct stat status {};
+    ASSERT_EQ(stat(host.Path(name).c_str(), &status), 0) << name;
+    EXPECT_EQ(status.st_uid, 4242u) << name;
+    EXPECT_EQ(status.st_gid, 4343u) << name;
+  }
+  struct stat bar {};
+  ASSERT_EQ(stat(host.Path("DARKBAR.TXT").c_str(), &bar), 0);
+  EXPECT_EQ(bar.st_uid, 0u);
+  EXPECT_EQ(host.Read("DARKBAR.TXT"), "old talk\r\n" + kBarLines);
 }
 
 }  // namespace

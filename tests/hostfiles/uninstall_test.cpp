@@ -87,7 +87,7 @@ TEST_F(Uninstall, FilesNamedAsTheyAreOnDiskOrNotFound) {
   std::filesystem::remove(host.Path("DOZEY.DTE"));
   host.Write("Dozey.Dte", "");  // an empty file counts as missing, and goes
   const Screen screen = host.Run("UNINSTALL", "YY\r");
-  EXPECT_EQ(screen.Row(6), "Dozey.Dte not found") << screen.Dump();
+  EXPECT_EQ(screen.Row(6), "dozey.dte not found") << screen.Dump();
   EXPECT_EQ(screen.Row(7), "dozey - erased");
   EXPECT_EQ(host.Files().size(), 1u);
 }
@@ -126,6 +126,16 @@ TEST_F(Uninstall, ALongListLosesOnlyThisModule) {
   host.Write("3RDPARTY.DAT", others + host.EntryLine() + "\r\n" + kNameLine + "last\r\n");
   host.Run("UNINSTALL", "YN\r");
   EXPECT_EQ(host.Read("3RDPARTY.DAT"), others + "last\r\n");
+}
+
+TEST_F(Uninstall, AWaitForTheDayStampLockLeavesTheLinesInTheirRows) {
+  host.Write("DOZEY.DTX", "K\r\n");  // left by a node that died
+  const Screen screen = host.Run("UNINSTALL", "YY\r");
+  EXPECT_NE(host.Output().find("Locking regardless...carry on "), std::string::npos);
+  EXPECT_EQ(screen.Row(6), "DOZEY.DTE - erased") << screen.Dump();
+  EXPECT_EQ(screen.Row(7), "dozey - erased");
+  EXPECT_EQ(screen.Row(20), "");
+  EXPECT_EQ(host.Files().size(), 1u);
 }
 
 }  // namespace

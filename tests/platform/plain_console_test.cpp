@@ -64,4 +64,21 @@ TEST(PlainConsole, KeysComeFromAPipeUntilItsEnd) {
   EXPECT_LT(console.InputFd(), 0) << "the end of the input is the end of the keys";
 }
 
+TEST(PlainConsole, TextPlacedElsewhereIsALineOfItsOwnAndBlankingOutIsNone) {
+  Pipe keys;
+  Pipe out;
+  {
+    dozey::PlainConsole console(dozey::Descriptor(keys.Take(0), false),
+                                dozey::Descriptor(out.Take(1), false), false);
+    // An uninstall's answer, then a wait for a lock at row 20, blanked out, then its lines.
+    console.Write("Erase dozey files? (Y/N) \x1b[KY\r\n");
+    console.Write("\x1b[20;50HWaiting for file access... \x1b[20;50HDenied.... inform your sysop !");
+    console.Write("\x1b[20;50H" + std::string(30, ' ') + "\x1b[6;1HDOZEY.DTE - erased\r\n");
+    console.Write("  indented\r\n");
+  }
+  EXPECT_EQ(ReadAll(out.fds[0]),
+            "Erase dozey files? (Y/N) Y\nWaiting for file access...\n"
+            "Denied.... inform your sysop !\nDOZEY.DTE - erased\n  indented\n");
+}
+
 }  // namespace

@@ -149,4 +149,97 @@ TEST(TtyConsole, FatalSignalPutsTheTerminalBack) {
   EXPECT_TRUE(pty.SlaveSettings().c_lflag & ICANON);
 }
 
+// What reaches the master while the console is given, now and then, the chance to send what
+// waits: until `wanted` bytes came or nothing more came for two seconds.
+std::string DrainWhileSending(const TestPty& pty, dozey::Console& console, std::size_t wanted) {
+  std::string got;
+  for (int idle = 0; got.size() < wanted && idle < 200;) {
+    console.Write("");
+    const std::string more = pty.ReadAtMaster(1, 10);
+    idle = more.empty() ? idle + 1 : 0;
+    got += more;
+  }
+  return got;
+}
+
+TEST(TtyConsole, OutsideUtf8NoByteOf128To159GoesRaw) {
+  TestPty pty;
+  auto console = ConsoleOn(pty);
+  std::string every;
+  for (int b = 128; b < 256; ++b) every += static_cast<char>(b);
+  console->Write(every);
+  const std::string got = pty.ReadAtMaster(every.size());
+  EXPECT_EQ(got.substr(0, 32), "CueaaaaceeeiiiAAEaAooouuyOUcLYPf") << "the letters without accents";
+  EXPECT_EQ(got.substr(32), every.substr(32)) << "from 160 on as they are";
+  // The C1 controls a retitling needs (CSI, OSC, ST) arrive as letters.
+  console->Write("\x9d" "0;pwned\x9c");
+  EXPECT_EQ(pty.ReadAtMaster(9), "Y0;pwnedL");
+}
+
+TEST(TtyConsole, AFormFeedClearsTheScreen) {
+  TestPty pty;
+  auto console = ConsoleOn(pty);
+  console->Write("old\x0cnew");
+  const std::string expected = "old\x1b[2J\x1b[Hnew";
+  EXPECT_EQ(pty.ReadAtMaster(expected.size()), expected);
+}
+
+TEST(TtyConsole, AScreenThatTakesNothingForAWhileLosesNothing) {
+  TestPty pty;
+  auto console = ConsoleOn(pty);
+  std::string sent;
+  for (int line = 0; line < 3000; ++line) {
+    const std::string text = "\x1b[0;1;3" + std::to_string(line % 8) + ";40mline " +
+                             std::to_string(line) + " of the screen\r\n";
+    console->Write(text);  // nobody reads the terminal meanwhile
+    sent += text;
+  }
+  EXPECT_EQ(DrainWhileSending(pty, *console, sent.size()), sent);
+}
+
+TEST(TtyConsole, AScreenThatNeverReadsKeepsOnlyTheNewestWholeScreens) {
+  TestPty pty;
+  auto console = ConsoleOn(pty);
+  std::string last;
+  for (int screen = 0; screen < 2000; ++screen) {
+    last = "\x1b[2J\x1b[0;1;3" + std::to_string(screen % 8) + ";40m" +
+           std::string(1000, static_cast<char>('a' + screen % 26));
+    console->Write(last);
+  }
+  const std::string got = DrainWhileSending(pty, *console, 2000 * 1004);
+  EXPECT_LT(got.size(), 1024u * 1024) << "whole screens were dropped, not kept without end";
+  const std::string newest = "\x1b[2J\x1b[H" + last.substr(4);
+  ASSERT_GE(got.size(), newest.size());
+  EXPECT_EQ(got.substr(got.size() - newest.size()), newest);
+  // Where it resumed, a sequence cut short is cancelled and the colour in force is set again.
+  const std::size_t resumed = got.find('\x18');
+  ASSERT_NE(resumed, std::string::npos);
+  EXPECT_EQ(got.substr(resumed + 1, 13).substr(0, 2), "\x1b[");
+  EXPECT_EQ(got.find("\x1b[2J", resumed + 1), got.find("m", resumed + 1) + 1);
+}
+
+TEST(TtyConsole, EndsInPlainColoursOnAFreshLine) {
+  struct Case {
+    const char* shown;
+    const char* then;
+  };
+  for (const Case& c : {Case{"\x1b[0;1;31;40mYour command, Ann", "\x1b[0m\r\n"},
+                        Case{"\x1b[0;1;31;40mdone\r\n", "\x1b[0m"},
+                        Case{"line\r\n\x1b" "7\x1b[25;1Hstatus\x1b" "8", "\x1b[0m"},
+                        Case{"\x1b[2J", "\x1b[0m"},
+                        Case{"\x1b[2J\x1b[5;30Hx", "\x1b[0m\r\n"}}) {
+    TestPty pty;
+    auto console = ConsoleOn(pty);
+    console->Write(c.shown);
+    console->Restore();
+    console->Restore();
+    std::string expected = c.shown;
+    if (expected.find("\x1b[2J") != std::string::npos) {
+      expected.insert(expected.find("\x1b[2J") + 4, "\x1b[H");
+    }
+    expected += c.then;
+    EXPECT_EQ(pty.ReadAtMaster(expected.size() + 1, 300), expected) << c.shown;
+  }
+}
+
 }  // namespace
