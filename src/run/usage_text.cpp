@@ -6,22 +6,17 @@
 
 namespace dozey {
 
-// Line after line below row 5, so that a pipe or a log gets the same lines as the screen.
 void ShowUsageText(Terminal& term) {
   term.Locate(5, 1);
-  for (const char* line : {
-           "DOZEY can't be run from the command line..(other than to install,",
-           "or to uninstall it.)",
-           "",
-           "To install it, copy DOZEY.EXE to your WYRM directory, and type",
-           "DOZEY INSTALL <ENTER>",
-           "",
-           "DOZEY will then be controlled automagically by WYRM.",
-           "",
-           "If you _really_ want to remove DOZEY, type DOZEY UNINSTALL <ENTER>",
-       }) {
-    term.WriteLocalLine(line);
-  }
+  term.WriteLocalLine("DOZEY can't be run from the command line..(other than to install,");
+  term.WriteLocalLine("or to uninstall it.)");
+  term.Locate(8, 1);
+  term.WriteLocalLine("To install it, copy DOZEY.EXE to your WYRM directory, and type");
+  term.WriteLocalLine("DOZEY INSTALL <ENTER>");
+  term.Locate(11, 1);
+  term.WriteLocalLine("DOZEY will then be controlled automagically by WYRM.");
+  term.Locate(13, 1);
+  term.WriteLocalLine("If you _really_ want to remove DOZEY, type DOZEY UNINSTALL <ENTER>");
 }
 
 void ShowSetUpElsewhere(Terminal& term, const std::string& program_path, std::string_view word) {

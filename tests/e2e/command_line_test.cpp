@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
@@ -47,17 +49,21 @@ TEST(CommandLine, TheUsageTextIntoAPipeIsPlainLinesAndHelpShowsItToo) {
     PtySession door(Shell(host.path(), command));
     ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
     const Screen& screen = door.screen();
-    const int first = std::string(command).find('|') == std::string::npos ? 5 : 1;
-    EXPECT_EQ(screen.Row(first),
-              "DOZEY can't be run from the command line..(other than to install,")
-        << command << screen.Dump();
-    EXPECT_EQ(screen.Row(first + 1), "or to uninstall it.)");
-    EXPECT_EQ(screen.Row(first + 2), "");
-    EXPECT_EQ(screen.Row(first + 3),
-              "To install it, copy DOZEY.EXE to your WYRM directory, and type");
-    EXPECT_EQ(screen.Row(first + 8),
-              "If you _really_ want to remove DOZEY, type DOZEY UNINSTALL <ENTER>");
-    if (first == 1) {
+    // A terminal shows the usage at its rows; a pipe gets its lines one after the other.
+    const bool piped = std::string(command).find('|') != std::string::npos;
+    const std::vector<int> rows =
+        piped ? std::vector<int>{1, 2, 3, 4, 5, 6} : std::vector<int>{5, 6, 8, 9, 11, 13};
+    const std::vector<std::string> lines = {
+        "DOZEY can't be run from the command line..(other than to install,",
+        "or to uninstall it.)",
+        "To install it, copy DOZEY.EXE to your WYRM directory, and type",
+        "DOZEY INSTALL <ENTER>",
+        "DOZEY will then be controlled automagically by WYRM.",
+        "If you _really_ want to remove DOZEY, type DOZEY UNINSTALL <ENTER>"};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(screen.Row(rows[i]), lines[i]) << command << screen.Dump();
+    }
+    if (piped) {
       EXPECT_EQ(door.output().find('\x1b'), std::string::npos) << "no escape sequence in a pipe";
     }
   }
