@@ -13,7 +13,7 @@ namespace dozey {
 // The sysop's terminal, in raw mode from construction until Restore. Output is made to look
 // like the PC console; keys are decoded to PC keys. The terminal going away never holds up the
 // run: its output is then dropped, a keyboard that has gone brings no more keys, and Gone says
-// so.
+// so, as it does from the start when there is no keyboard.
 class TtyConsole : public Console {
  public:
   // `keys` may be invalid (no keyboard); `screen` must be a terminal.
@@ -29,6 +29,7 @@ class TtyConsole : public Console {
 
  private:
   KeyboardReader keys_;
+  bool had_keyboard_;
   Descriptor screen_;
   bool screen_gone_ = false;
   PcScreenFilter filter_;

@@ -10,6 +10,7 @@
 #include "hostfiles/install.h"
 #include "hostfiles/sysop_answers.h"
 #include "hostfiles/uninstall.h"
+#include "platform/descriptor.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "run/daily_gate.h"
@@ -150,6 +151,7 @@ int RunDozey(const std::string& command_tail, Devices& devices) {
 }
 
 int RunOnThisMachine(int argc, char** argv) {
+  OpenClosedStandardDescriptors();
   auto clock = MakeSystemClock();
   try {
     InstallSignalHandlers();

@@ -43,6 +43,7 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
                               std::string_view comm_driver) {
   if (baud_rate == 0) {
     LocalMode = true;
+    keyboard_only_ = true;
     return;
   }
   if (std::find(std::begin(kSpeeds), std::end(kSpeeds), baud_rate) == std::end(kSpeeds)) {
@@ -56,13 +57,15 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
   request.internal = comm_driver == "INTERNAL";
   link_ = links_.Open(request);
   port_open_ = true;
+  keyboard_only_ = request.port == 0;
   LocalMode = false;
 }
 
 void Terminal::CheckCarrier() {
   if (holding_on_) return;
-  // In a local visit the sysop's terminal is the caller's: it going away is a hang-up.
-  if (StopSignalled() || (LocalMode && (HangUpSignalled() || console_->Gone()))) ExitDoor();
+  // Where keys come from the sysop's terminal alone, it is the caller's: it going away, or
+  // having no keyboard at all, is a hang-up.
+  if (StopSignalled() || (keyboard_only_ && (HangUpSignalled() || console_->Gone()))) ExitDoor();
   if (LocalMode) return;
   if (link_->CarrierLost()) CarrierDropped();
 }

@@ -116,6 +116,7 @@ class Terminal {
   std::unique_ptr<Link> link_;
   bool console_attached_ = false;
   bool port_open_ = false;
+  bool keyboard_only_ = false;  // local mode, or a port number that opens no line
   bool holding_on_ = false;
   bool time_expiring_ = false;   // the time-up message is on its way out
   bool caller_cut_off_ = false;  // the caller's line takes nothing more: send nothing further
