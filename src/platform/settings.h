@@ -9,6 +9,7 @@ namespace dozey {
 struct Settings {
   std::string BoardName = "the BBS";
   std::map<int, std::string> com_devices;  // COM<n>= lines
+  long IdleMinutes = 0;  // a caller who types nothing this long is gone; 0: no such time-out
 
   std::string ComDevice(int port) const;  // the setting, or /dev/ttyS<n-1>
 };

@@ -75,6 +75,7 @@ void Visit(Door& door, const std::string& drop_file_path) {
   PlayerState& player = door.player;
   TakePlayerFromDropFile(drop_file_path, player);
   door.term.SetTimeLimit(TimeLimitSeconds(player.MinutesLeft));
+  door.term.SetIdleLimit(door.devices.settings.IdleMinutes * 60);
   if (player.GraphicsMode == 3) door.term.AnsiEnabled = true;
 
   door.term.AttachConsole(OnTheBoardsConnection(player) ? MakeNullConsole()

@@ -88,10 +88,12 @@ void Terminal::CheckTime() {
   TimeExpired();
 }
 
-void Terminal::TimeExpired() {
+void Terminal::TimeExpired() { EndOfTime("Time Has EXPIRED"); }
+
+void Terminal::EndOfTime(std::string_view message) {
   time_expiring_ = true;
   NewLines(2);
-  PrintText("\x03" "6Time Has EXPIRED\x03" "0");
+  PrintText("\x03" "6" + std::string(message) + "\x03" "0");
   NewLines(2);
   WaitSeconds(2);
   ClearStatusRow();
