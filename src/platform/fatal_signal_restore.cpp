@@ -74,10 +74,15 @@ void SetAgainOnContinue(int slot, const termios& settings) {
   slots[slot].has_own = 1;
 }
 
-void RestoreTerminalsForStop() {
+bool RestoreTerminalsForStop() {
+  bool given_back = false;
   for (Slot& slot : slots) {
-    if (slot.armed && InTheForeground(slot.fd)) tcsetattr(slot.fd, TCSANOW, &slot.settings);
+    if (slot.armed && InTheForeground(slot.fd)) {
+      tcsetattr(slot.fd, TCSANOW, &slot.settings);
+      given_back = true;
+    }
   }
+  return given_back;
 }
 
 void SetTerminalsAgainOnContinue() {

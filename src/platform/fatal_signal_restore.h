@@ -16,7 +16,8 @@ void SetAgainOnContinue(int slot, const termios& settings);
 
 // For the signal handlers of a stop and a continue, so safe inside one. Only a terminal whose
 // foreground the program is gets touched: in the background it belongs to the shell.
-void RestoreTerminalsForStop();
+// True when a terminal was given back.
+bool RestoreTerminalsForStop();
 void SetTerminalsAgainOnContinue();
 
 }  // namespace dozey

@@ -38,11 +38,11 @@ void OnStop(int) {
   Wake();
 }
 
-// Asked to stop (SIGTSTP): the terminal goes back to the shell as found, then the program
-// stops; the continue that follows makes it the run's again.
+// Asked to stop (SIGTSTP) at a terminal the run holds: the terminal goes back to the shell as
+// found, then the program stops, and the continue that follows makes it the run's again.
+// Without one (a board's node in the background) the request is ignored, as the tty's are.
 void OnStopRequest(int) {
-  RestoreTerminalsForStop();
-  raise(SIGSTOP);
+  if (RestoreTerminalsForStop()) raise(SIGSTOP);
 }
 
 // After any stop, SIGSTOP included, the shell has put its own terminal modes back.
