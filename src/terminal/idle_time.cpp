@@ -11,7 +11,7 @@ namespace {
 // The warning comes this long before the end; a time-out too short for it warns halfway.
 constexpr double kWarningSeconds = 60;
 
-// On the sysop's status row, right of the caller's name and line, so the row keeps them.
+// At the right end of the sysop's status row, which the caller's name and line seldom reach.
 constexpr std::string_view kWarning = "Idle: the visit ends soon";
 constexpr int kWarningColumn = 81 - static_cast<int>(kWarning.size());
 

@@ -46,7 +46,9 @@ TEST_P(ClosedDescriptors, NobodyThereAnswersNothing) {
   PtySession door(DoorUnderShell(host, run.args, run.redirections));
   ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
   EXPECT_EQ(host.Names(), names);
-  if (run.installed) EXPECT_EQ(host.Read("3RDPARTY.DAT"), list);
+  if (run.installed) {
+    EXPECT_EQ(host.Read("3RDPARTY.DAT"), list);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,6 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
 // In a bare container /proc may be missing: the path the program was started by gives its
 // directory instead. /proc is hidden under an empty tmpfs in a mount namespace of its own.
 TEST(NoProc, TheStartedPathFindsTheProgramDirectory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own checks need /proc, and its options are read from it";
+#endif
   if (geteuid() != 0 || std::system("unshare --mount true >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "needs root and unshare --mount";
   }
