@@ -17,7 +17,8 @@ class Console {
   // Seconds until bytes that have come make a key without any more (a lone ESC is the Escape
   // key once nothing follows it); infinity when no key will come without more input.
   virtual double KeyDueIn() = 0;
-  // The sysop's terminal has gone away: end of file, EIO or a hang-up on it.
+  // The sysop's terminal has gone away (end of file, EIO or a hang-up on it), or it never had
+  // a keyboard.
   virtual bool Gone() = 0;
   virtual void Restore() = 0;                      // back to the state found; safe to repeat
   // While output waits for a screen that is slow to take it: the descriptor that shows room

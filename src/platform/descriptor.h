@@ -30,6 +30,11 @@ class Descriptor {
 // board shares; anything else (a pipe, a socket) is duplicated as it is.
 Descriptor OwnDescriptor(int fd, int access_mode);
 
+// Standard input, output or error closed at start would be taken by the first descriptor the
+// run opens, which would then be read as keys or written as the screen: each one closed is
+// opened on /dev/null first. Called before anything else is opened.
+void OpenClosedStandardDescriptors();
+
 // Both descriptors lead to the same device (one terminal for keys and screen).
 bool SameDevice(int a, int b);
 

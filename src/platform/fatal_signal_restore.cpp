@@ -1,6 +1,7 @@
 #include "platform/fatal_signal_restore.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -13,6 +14,8 @@ struct Slot {
   volatile sig_atomic_t armed = 0;
   int fd = -1;
   termios settings{};
+  volatile sig_atomic_t has_own = 0;
+  termios own{};
 };
 
 constexpr int kSlots = 4;
@@ -30,6 +33,8 @@ void RestoreAndDie(int signal_number) {
   raise(signal_number);
 }
 
+bool InTheForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
 void InstallHandlers() {
   struct sigaction action {};
   action.sa_handler = RestoreAndDie;
@@ -45,6 +50,7 @@ int RestoreOnFatalSignal(int fd, const termios& settings) {
   if (!handlers_installed) InstallHandlers();
   for (int i = 0; i < kSlots; ++i) {
     if (slots[i].armed) continue;
+    slots[i].has_own = 0;
     slots[i].fd = fd;
     slots[i].settings = settings;
     // The slot is complete before the handler may use it.
@@ -57,6 +63,34 @@ int RestoreOnFatalSignal(int fd, const termios& settings) {
 
 void ForgetFatalSignalRestore(int slot) {
   if (slot >= 0 && slot < kSlots) slots[slot].armed = 0;
+}
+
+void SetAgainOnContinue(int slot, const termios& settings) {
+  if (slot < 0 || slot >= kSlots) return;
+  slots[slot].has_own = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  slots[slot].own = settings;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  slots[slot].has_own = 1;
+}
+
+bool RestoreTerminalsForStop() {
+  bool given_back = false;
+  for (Slot& slot : slots) {
+    if (slot.armed && InTheForeground(slot.fd)) {
+      tcsetattr(slot.fd, TCSANOW, &slot.settings);
+      given_back = true;
+    }
+  }
+  return given_back;
+}
+
+void SetTerminalsAgainOnContinue() {
+  for (Slot& slot : slots) {
+    if (slot.armed && slot.has_own && InTheForeground(slot.fd)) {
+      tcsetattr(slot.fd, TCSANOW, &slot.own);
+    }
+  }
 }
 
 }  // namespace dozey

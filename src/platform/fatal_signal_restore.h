@@ -11,4 +11,13 @@ namespace dozey {
 int RestoreOnFatalSignal(int fd, const termios& settings);
 void ForgetFatalSignalRestore(int slot);
 
+// The run's own settings of that terminal, set again when the program continues after a stop.
+void SetAgainOnContinue(int slot, const termios& settings);
+
+// For the signal handlers of a stop and a continue, so safe inside one. Only a terminal whose
+// foreground the program is gets touched: in the background it belongs to the shell.
+// True when a terminal was given back.
+bool RestoreTerminalsForStop();
+void SetTerminalsAgainOnContinue();
+
 }  // namespace dozey

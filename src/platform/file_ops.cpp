@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/descriptor.h"
@@ -56,20 +57,22 @@ std::optional<FileIdentity> IdentifyFile(const std::string& path) {
 
 AppendFile::AppendFile(const std::string& path) : path_(path) {
   // Opened first as it is, so that a file made here is known to be new.
-  for (;;) {
-    Descriptor file = OpenPlainFile(path, O_WRONLY | O_APPEND);
-    if (!file.valid() && errno == ENOENT) {
-      file = OpenPlainFile(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
-      if (!file.valid() && errno == EEXIST) continue;
+  Descriptor file = OpenPlainFile(path, O_WRONLY | O_APPEND);
+  if (!file.valid() && errno == ENOENT) {
+    file = OpenPlainFile(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
+    created_ = file.valid();
+    if (!file.valid() && errno == EEXIST) {
+      // Another node made it just now, or the name is a symlink to a file not there yet:
+      // the link is followed and the file it names is made.
+      file = OpenPlainFile(path, O_WRONLY | O_APPEND | O_CREAT);
       created_ = file.valid();
     }
-    if (!file.valid()) ThrowFileError("cannot open for appending", path);
-    struct stat status {};
-    if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", path);
-    length_ = static_cast<unsigned long long>(status.st_size);
-    file_ = std::move(file);
-    return;
   }
+  if (!file.valid()) ThrowFileError("cannot open for appending", path);
+  struct stat status {};
+  if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", path);
+  length_ = static_cast<unsigned long long>(status.st_size);
+  file_ = std::move(file);
 }
 
 AppendFile::~AppendFile() = default;
@@ -83,8 +86,12 @@ void AppendFile::Append(std::string_view bytes) {
 void AppendFile::FlushToDisk() {
   if (fsync(file_.fd()) != 0) ThrowFileError("cannot flush", path_);
   if (!created_) return;
-  const Descriptor dir(open(ParentDirectory(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
-                       false);
+  // The new name stands in the directory of the file itself, wherever a symlink led.
+  char* real = realpath(path_.c_str(), nullptr);
+  const std::string file_path = real != nullptr ? real : path_;
+  free(real);
+  const Descriptor dir(
+      open(ParentDirectory(file_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), false);
   if (!dir.valid() || fsync(dir.fd()) != 0) ThrowFileError("cannot flush the directory of", path_);
 }
 

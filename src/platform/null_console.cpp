@@ -12,7 +12,8 @@ class NullConsole : public Console {
   std::string ReadKey() override { return ""; }
   int InputFd() const override { return -1; }
   double KeyDueIn() override { return std::numeric_limits<double>::infinity(); }
-  bool Gone() override { return false; }
+  // Nobody is there to type: where the visit waits for this keyboard alone, it ends.
+  bool Gone() override { return true; }
   void Restore() override {}
 };
 

@@ -1,9 +1,10 @@
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,25 +16,32 @@ namespace dozey {
 
 namespace {
 
+// The running program's file. Where /proc cannot be read (a bare container), the path the
+// kernel was asked to start, resolved to the file itself.
 std::string ExecutablePath() {
   std::vector<char> buffer(256);
   for (;;) {
     const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length < 0) ThrowFileError("cannot find the running program", "/proc/self/exe");
+    if (length < 0) break;
     if (static_cast<std::size_t>(length) < buffer.size()) {
       return std::string(buffer.data(), static_cast<std::size_t>(length));
     }
     buffer.resize(buffer.size() * 2);
   }
+  const auto* executed = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  if (executed != nullptr && *executed != '\0') {
+    char* real = realpath(executed, nullptr);
+    if (real != nullptr) {
+      std::string path = real;
+      free(real);
+      return path;
+    }
+  }
+  ThrowFileError("cannot find the running program", "/proc/self/exe", ENOENT);
 }
 
-// The path the program was started by (its argv[0]), as the kernel keeps it for the process.
-std::string StartedPath() {
-  std::ifstream command_line("/proc/self/cmdline", std::ios::binary);
-  std::string started;
-  std::getline(command_line, started, '\0');
-  return started;
-}
+// The path the program was started by (its argv[0]).
+std::string StartedPath() { return program_invocation_name; }
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
@@ -69,7 +77,7 @@ std::string Absolute(const std::string& path) {
 std::optional<std::string> StartedByPath() {
   const std::string started = StartedPath();
   if (started.find('/') == std::string::npos || started.back() == '/') return std::nullopt;
-  if (!SameFile(started, "/proc/self/exe")) return std::nullopt;
+  if (!SameFile(started, ExecutablePath())) return std::nullopt;
   return Absolute(started);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/settings.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "platform/files.h"
@@ -34,6 +35,15 @@ int PortOfKey(std::string_view key) {
   return port;
 }
 
+// A whole number of minutes, at most a year's; nothing for any other text.
+std::optional<long> Minutes(std::string_view value) {
+  long minutes = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), minutes);
+  if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  if (minutes < 0 || minutes > 366L * 24 * 60) return std::nullopt;
+  return minutes;
+}
+
 void ApplyLine(std::string_view line, Settings& settings) {
   line = line.substr(0, line.find(';'));
   const std::size_t equals = line.find('=');
@@ -47,6 +57,8 @@ void ApplyLine(std::string_view line, Settings& settings) {
     const std::string charset = UpperCase(value);
     if (charset == "UTF-8" || charset == "UTF8") settings.caller_utf8 = true;
     if (charset == "CP437") settings.caller_utf8 = false;
+  } else if (key == "IDLEMINUTES") {
+    if (const auto minutes = Minutes(value)) settings.IdleMinutes = *minutes;
   } else if (const int port = PortOfKey(key); port > 0) {
     settings.com_devices[port] = std::string(value);
   }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "platform/fatal_signal_restore.h"
+
 namespace dozey {
 
 namespace {
@@ -36,6 +38,19 @@ void OnStop(int) {
   Wake();
 }
 
+// Asked to stop (SIGTSTP) at a terminal the run holds: the terminal goes back to the shell as
+// found, then the program stops, and the continue that follows makes it the run's again.
+// Without one (a board's node in the background) the request is ignored, as the tty's are.
+void OnStopRequest(int) {
+  if (RestoreTerminalsForStop()) raise(SIGSTOP);
+}
+
+// After any stop, SIGSTOP included, the shell has put its own terminal modes back.
+void OnContinue(int) {
+  SetTerminalsAgainOnContinue();
+  Wake();
+}
+
 void Handle(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -62,9 +77,11 @@ void InstallSignalHandlers() {
     Handle(ending, OnStop);
   }
   for (int real_time = SIGRTMIN; real_time <= SIGRTMAX; ++real_time) Handle(real_time, OnStop);
+  Handle(SIGTSTP, OnStopRequest);
+  Handle(SIGCONT, OnContinue);
   // A broken line shows up as EPIPE, a file past the size limit as EFBIG (a file error like
   // any other); a run in the background must not be stopped by the tty.
-  for (int ignored : {SIGPIPE, SIGXFSZ, SIGTSTP, SIGTTOU, SIGTTIN}) Handle(ignored, SIG_IGN);
+  for (int ignored : {SIGPIPE, SIGXFSZ, SIGTTOU, SIGTTIN}) Handle(ignored, SIG_IGN);
 }
 
 bool HangUpSignalled() { return hang_up != 0; }

@@ -11,6 +11,7 @@ std::unique_ptr<TerminalSettings> TerminalSettings::Change(
   std::unique_ptr<TerminalSettings> guard(new TerminalSettings(fd, found));
   termios changed = found;
   change(changed);
+  SetAgainOnContinue(guard->fatal_slot_, changed);
   tcsetattr(fd, TCSANOW, &changed);
   return guard;
 }

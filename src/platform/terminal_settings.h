@@ -8,7 +8,8 @@
 namespace dozey {
 
 // Settings of a terminal changed for the run and put back afterwards: by Restore, by the
-// destructor, and on a fatal signal.
+// destructor, and on a fatal signal. A stop puts them back too, and a continue changes them
+// again (the shell has put its own back meanwhile).
 class TerminalSettings {
  public:
   // Reads the settings of `fd` and registers their undo before `change` is applied.

@@ -37,7 +37,10 @@ std::string LastColour(std::string_view bytes) {
 }  // namespace
 
 TtyConsole::TtyConsole(Descriptor keys, Descriptor screen, bool utf8)
-    : keys_(std::move(keys), utf8), screen_(std::move(screen)), filter_(utf8) {
+    : keys_(std::move(keys), utf8),
+      had_keyboard_(keys_.fd() >= 0),
+      screen_(std::move(screen)),
+      filter_(utf8) {
   screen_settings_ = TerminalSettings::Change(screen_.fd(), MakeRawConsole);
   if (keys_.fd() >= 0 && !SameDevice(keys_.fd(), screen_.fd())) {
     keyboard_settings_ = TerminalSettings::Change(keys_.fd(), MakeRawConsole);
@@ -108,7 +111,7 @@ std::string TtyConsole::ReadKey() { return keys_.ReadKey(); }
 double TtyConsole::KeyDueIn() { return keys_.KeyDueIn(); }
 
 bool TtyConsole::Gone() {
-  return screen_gone_ || keys_.Ended() || (keys_.fd() >= 0 && HungUp(keys_.fd()));
+  return screen_gone_ || !had_keyboard_ || keys_.Ended() || (keys_.fd() >= 0 && HungUp(keys_.fd()));
 }
 
 void TtyConsole::Restore() {

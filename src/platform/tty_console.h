@@ -16,7 +16,7 @@ namespace dozey {
 // it cannot take at once waits, in order, for it to take more (a screen paused or slow loses
 // nothing), up to a bound past which the oldest whole screens are dropped. The terminal going
 // away is no reason to stop either: its output is then dropped, a keyboard that has gone brings
-// no more keys, and Gone says so.
+// no more keys, and Gone says so, as it does from the start when there is no keyboard.
 class TtyConsole : public Console {
  public:
   // `keys` may be invalid (no keyboard); `screen` must be a terminal.
@@ -38,6 +38,7 @@ class TtyConsole : public Console {
   void SendWhatFits();
 
   KeyboardReader keys_;
+  bool had_keyboard_;
   Descriptor screen_;
   bool screen_gone_ = false;
   bool ended_ = false;

@@ -10,6 +10,7 @@
 #include "hostfiles/install.h"
 #include "hostfiles/sysop_answers.h"
 #include "hostfiles/uninstall.h"
+#include "platform/descriptor.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "run/daily_gate.h"
@@ -74,6 +75,7 @@ void Visit(Door& door, const std::string& drop_file_path) {
   PlayerState& player = door.player;
   TakePlayerFromDropFile(drop_file_path, player);
   door.term.SetTimeLimit(TimeLimitSeconds(player.MinutesLeft));
+  door.term.SetIdleLimit(door.devices.settings.IdleMinutes * 60);
   if (player.GraphicsMode == 3) door.term.AnsiEnabled = true;
 
   door.term.AttachConsole(OnTheBoardsConnection(player) ? MakeNullConsole()
@@ -156,6 +158,7 @@ int RunDozey(const std::string& command_tail, Devices& devices) {
 }
 
 int RunOnThisMachine(int argc, char** argv) {
+  OpenClosedStandardDescriptors();
   auto clock = MakeSystemClock();
   try {
     InstallSignalHandlers();

@@ -43,6 +43,7 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
                               std::string_view comm_driver) {
   if (baud_rate == 0) {
     LocalMode = true;
+    keyboard_only_ = true;
     return;
   }
   LinkRequest request;
@@ -57,6 +58,7 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
   }
   link_ = links_.Open(request);
   port_open_ = true;
+  keyboard_only_ = request.port == 0;
   LocalMode = false;
   // Logged as the run's other failures are, two blanks after the reason.
   if (const std::string failure = link_->OpenFailure(); !failure.empty()) {
@@ -72,8 +74,9 @@ void Terminal::PortNotOpened(const std::string& error_text) {
 
 void Terminal::CheckCarrier() {
   if (holding_on_) return;
-  // In a local visit the sysop's terminal is the caller's: it going away is a hang-up.
-  if (StopSignalled() || (LocalMode && (HangUpSignalled() || console_->Gone()))) ExitDoor();
+  // Where keys come from the sysop's terminal alone, it is the caller's: it going away, or
+  // having no keyboard at all, is a hang-up.
+  if (StopSignalled() || (keyboard_only_ && (HangUpSignalled() || console_->Gone()))) ExitDoor();
   if (LocalMode) return;
   if (link_->CarrierLost()) CarrierDropped();
 }
@@ -97,10 +100,12 @@ void Terminal::CheckTime() {
   TimeExpired();
 }
 
-void Terminal::TimeExpired() {
+void Terminal::TimeExpired() { EndOfTime("Time Has EXPIRED"); }
+
+void Terminal::EndOfTime(std::string_view message) {
   time_expiring_ = true;
   NewLines(2);
-  PrintText("\x03" "6Time Has EXPIRED\x03" "0");
+  PrintText("\x03" "6" + std::string(message) + "\x03" "0");
   NewLines(2);
   WaitSeconds(2);
   ClearStatusRow();

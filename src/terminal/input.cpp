@@ -63,20 +63,27 @@ double Terminal::CallerKeyDueIn() {
   return std::max(0.0, caller_key_byte_at_ + kCallerEscapeSeconds - clock_.MonotonicSeconds());
 }
 
+std::string Terminal::PollKey() {
+  CheckCarrier();
+  std::string key = GetKey();
+  if (!key.empty()) KeyCame();
+  CheckTime();
+  CheckIdle();
+  return key;
+}
+
 std::string Terminal::HotKeyPrompt(std::string_view echo, std::string_view prompt, int length,
                                    std::string_view allowed) {
-  if (length != -1) return LineInput(echo, prompt, length, allowed, true);
+  if (length != -1) return LineInput(echo, prompt, length, allowed);
 
   std::string accepted(allowed);
   if (accepted.empty()) accepted = std::string(kInputChars) + "\b\r";
   PrintText(std::string(prompt) + " ");
   std::string key;
   for (;;) {
-    CheckCarrier();
-    key = GetKey();
-    CheckTime();
+    key = PollKey();
     if (Accepted(key, accepted)) break;
-    if (key.empty()) WaitForInput(time_limit_end_);
+    if (key.empty()) WaitForInput(KeyWaitDeadline(time_limit_end_));
   }
   PrintText(echo.empty() ? std::string_view(key) : echo);
   NewLine();
@@ -85,11 +92,11 @@ std::string Terminal::HotKeyPrompt(std::string_view echo, std::string_view promp
 
 std::string Terminal::InputLine(std::string_view echo, std::string_view prompt, int length,
                                 std::string_view allowed) {
-  return LineInput(echo, prompt, length, allowed, false);
+  return LineInput(echo, prompt, length, allowed);
 }
 
 std::string Terminal::LineInput(std::string_view echo, std::string_view prompt, int length,
-                                std::string_view allowed, bool watch_time) {
+                                std::string_view allowed) {
   const std::string accepted =
       std::string(allowed.empty() ? kInputChars : allowed) + "\b\r";
   const int visible = static_cast<int>(StripCodes(prompt).size());
@@ -107,11 +114,9 @@ std::string Terminal::LineInput(std::string_view echo, std::string_view prompt, 
   for (;;) {
     std::string key;
     for (;;) {
-      CheckCarrier();
-      key = GetKey();
-      if (watch_time) CheckTime();
+      key = PollKey();
       if (Accepted(key, accepted)) break;
-      if (key.empty()) WaitForInput(watch_time ? time_limit_end_ : 1e300);
+      if (key.empty()) WaitForInput(KeyWaitDeadline(time_limit_end_));
     }
     if (buffer.size() >= maximum && key != kBackspaceKey && key != kReturnKey) continue;
     if (IsIgnoredControl(key)) continue;
@@ -149,10 +154,9 @@ std::string Terminal::TimedInputLine(std::string_view echo, int timeout_seconds,
     std::string key;
     for (;;) {
       if (deadline <= clock_.MonotonicSeconds()) return "";
-      CheckCarrier();
-      key = GetKey();
+      key = PollKey();
       if (!key.empty()) break;
-      WaitForInput(deadline);
+      WaitForInput(KeyWaitDeadline(std::min(deadline, time_limit_end_)));
     }
     if (key.size() > 1 || IsIgnoredControl(key) || IsForbiddenInTimedLine(key) ||
         (buffer.size() >= limit && key != kBackspaceKey && key != kReturnKey)) {

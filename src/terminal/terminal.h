@@ -72,6 +72,10 @@ class Terminal {
   void CheckCarrier();
   void SetTimeLimit(long seconds);
   void CheckTime();
+  // A caller who types nothing for this long (0: never) is gone: a minute before it the
+  // caller's bell rings and the sysop's status row warns, and then the visit ends as it does
+  // at the end of the caller's time.
+  void SetIdleLimit(long seconds);
   void WaitSeconds(int n);
   void ClearStatusRow();
   [[noreturn]] void ExitDoor();
@@ -109,8 +113,16 @@ class Terminal {
   // caller's time.
   void WaitForRoom();
   [[noreturn]] void TimeExpired();
+  [[noreturn]] void EndOfTime(std::string_view message);
+  // One poll of every wait for a key: the carrier, a key if one has come, the caller's time
+  // and idle time.
+  std::string PollKey();
+  void KeyCame();
+  void CheckIdle();
+  // `deadline`, or the idle warning or time-out when it comes sooner.
+  double KeyWaitDeadline(double deadline) const;
   std::string LineInput(std::string_view echo, std::string_view prompt, int length,
-                        std::string_view allowed, bool watch_time);
+                        std::string_view allowed);
   // Backspace takes the last character back; any other key is echoed and joins the line.
   // True once Enter ends it.
   bool EditLine(std::string& buffer, const std::string& key, std::string_view echo);
@@ -125,10 +137,14 @@ class Terminal {
   std::unique_ptr<Link> link_;
   bool console_attached_ = false;
   bool port_open_ = false;
+  bool keyboard_only_ = false;  // local mode, or a port number that opens no line
   bool holding_on_ = false;
   bool time_expiring_ = false;   // the time-up message is on its way out
   bool caller_cut_off_ = false;  // the caller's line takes nothing more: send nothing further
   double time_limit_end_ = 1e300;
+  double idle_seconds_ = 0;   // 0: no idle time-out
+  double last_key_at_ = 0;
+  bool idle_warned_ = false;
   std::string local_out_;
   std::string remote_out_;
   CallerKeyDecoder caller_keys_;

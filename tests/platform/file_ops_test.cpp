@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform_test_kit.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -64,6 +65,33 @@ TEST(AppendAndRead, BytesArriveExactlyInOrder) {
   EXPECT_EQ(dozey::ReadWholeFile(dir / "MAIL1.DAT"), "first\r\n" + all_bytes);
   EXPECT_THROW(dozey::ReadWholeFile(dir / "NONE"), FileError);
   EXPECT_THROW(dozey::AppendToFile(dir / "NODIR/X", "x"), FileError);
+}
+
+// A name that is a symlink to a file not there yet: the link is followed and the file it
+// names is made; a link into a directory that does not exist is a file error. Either way the
+// open ends (it runs in a child, so a loop that never ends fails the test instead of hanging it).
+TEST(AppendAndRead, ADanglingSymlinkIsFollowedOrAFileError) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "elsewhere");
+  ASSERT_EQ(symlink((dir / "elsewhere/news.txt").c_str(), (dir / "LOGNOW.TXT").c_str()), 0);
+  ASSERT_EQ(symlink((dir / "nodir/bar.txt").c_str(), (dir / "DARKBAR.TXT").c_str()), 0);
+  const pid_t child = Spawn([&] {
+    dozey::AppendFile news(dir / "LOGNOW.TXT");
+    news.Append("line\r\n");
+    news.FlushToDisk();
+    news.Close();
+    try {
+      dozey::AppendToFile(dir / "DARKBAR.TXT", "x");
+    } catch (const FileError&) {
+      return;
+    }
+    throw std::runtime_error("a link into no directory was written");
+  });
+  const int status = WaitFor(child, 20);
+  ASSERT_NE(status, -1) << "the open went round and round";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(dozey::ReadWholeFile(dir / "elsewhere/news.txt"), "line\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "LOGNOW.TXT")) << "the link stays";
 }
 
 TEST(ReadFileStart, StopsAtTheLimitHoweverLongTheFile) {

@@ -65,6 +65,15 @@ TEST(Settings, TheLastOfTwoLinesCounts) {
   EXPECT_EQ(ParseSettings("BoardName=One\nBOARDNAME=Two\n").BoardName, "Two");
 }
 
+TEST(Settings, IdleMinutesAreAWholeNumberAndOffByDefault) {
+  EXPECT_EQ(ParseSettings("").IdleMinutes, 0);
+  EXPECT_EQ(ParseSettings("idleminutes = 5 ; five\r\n").IdleMinutes, 5);
+  for (const char* bad : {"IdleMinutes=-1", "IdleMinutes=5m", "IdleMinutes=2.5",
+                          "IdleMinutes=99999999999999999999", "IdleMinutes=1000000"}) {
+    EXPECT_EQ(ParseSettings(bad).IdleMinutes, 0) << bad;
+  }
+}
+
 TEST(Settings, FileIsFoundWhateverItsCase) {
   TempDir dir;
   std::ofstream(dir / "Dozey.cfg") << "BoardName=Mixed Case Board\r\n";

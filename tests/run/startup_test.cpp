@@ -140,6 +140,14 @@ TEST_F(StartUp, HangUpsAndTheTimeLimitAreNoErrors) {
   EXPECT_FALSE(fs::exists(dir_ / "DEBUG.MUL"));
 }
 
+TEST_F(StartUp, TheIdleTimeOutOfTheSettingsEndsAVisit) {
+  WriteDropFile("INFO.0", "ann", "0");
+  devices_.settings.IdleMinutes = 2;
+  Run("LOCAL");  // no key ever comes
+  EXPECT_NE(console_->output.find("Idle Time Has EXPIRED"), std::string::npos);
+  EXPECT_LT(clock_.waited, 200) << "long before the caller's 30 minutes";
+}
+
 TEST_F(StartUp, OnlyTheDropFilesStartIsRead) {
   // Item 13 runs past the read limit, so item 14 is absent and the run ends silently.
   std::string text = "1\r\n3\r\nx\r\nx\r\n30\r\nBob\r\nann\r\nlee\r\n0\r\n0\r\n0\r\nINTERNAL\r\n";

@@ -136,23 +136,3 @@ TEST(LineInput, ControlKeysInTheAllowedSetAreStillIgnored) {
   EXPECT_EQ(LocalBytes(t), "\r\n a\r");
 }
 
-TEST(LineInput, InputLineNeverLooksAtTheTimeButHotKeyPromptDoes) {
-  {
-    TestDoor t;
-    t.door.term.SetTimeLimit(10);
-    t.console->PauseFor(60);
-    t.console->Type("7\r");
-    EXPECT_EQ(t.door.term.InputLine("", "", 0, "1234567890"), "7");
-    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.PrintLine("", false, true); }))
-        << "the next line shows the expiry";
-    EXPECT_NE(t.LocalScreen().Dump().find("Time Has EXPIRED"), std::string::npos);
-  }
-  {
-    TestDoor t;
-    t.door.term.SetTimeLimit(10);
-    t.console->PauseFor(60);
-    t.console->Type("7\r");
-    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt("", "", 0, ""); }));
-    EXPECT_NE(t.LocalScreen().Dump().find("Time Has EXPIRED"), std::string::npos);
-  }
-}

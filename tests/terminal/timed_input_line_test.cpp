@@ -80,12 +80,3 @@ TEST(TimedInputLine, AMaskEchoesLikeLineInput) {
   EXPECT_EQ(t.door.term.TimedInputLine("#", 180, 65), "ab");
   EXPECT_EQ(CallerBytes(t), "##\r\n");
 }
-
-TEST(TimedInputLine, TheTimeLimitIsNotWatched) {
-  TestDoor t;
-  t.door.term.SetTimeLimit(10);
-  t.console->PauseFor(60);
-  t.console->Type("late\r");
-  EXPECT_EQ(t.door.term.TimedInputLine("", 180, 65), "late");
-  EXPECT_EQ(t.LocalScreen().Dump().find("EXPIRED"), std::string::npos);
-}
