@@ -10,15 +10,31 @@
 
 namespace dozey {
 
+namespace {
+
+constexpr int kAttempts = 3;
+
+bool NameTaken(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0;
+}
+
+}  // namespace
+
 std::optional<FileIdentity> CreateExclusive(const std::string& path, std::string_view bytes) {
   const TemporaryFile made(path, bytes);
-  if (link(made.name().c_str(), path.c_str()) == 0) return made.identity();
-  const int error = errno;
-  // A network share may report a failure for a link it did make: the count tells the truth.
-  struct stat status {};
-  if (stat(made.name().c_str(), &status) == 0 && status.st_nlink == 2) return made.identity();
-  if (error == EEXIST) return std::nullopt;
-  ThrowFileError("cannot create", path, error);
+  for (int attempt = 1;; ++attempt) {
+    if (link(made.name().c_str(), path.c_str()) == 0) return made.identity();
+    const int error = errno;
+    // A network share may report a failure for a link it did make: the count tells the truth.
+    struct stat status {};
+    if (stat(made.name().c_str(), &status) == 0 && status.st_nlink == 2) return made.identity();
+    if (error == EEXIST) return std::nullopt;
+    // A share may report a name that was taken as some other failure (sshfs says EPERM); when
+    // the name is free again by the time it is looked at, the link is simply tried again.
+    if (NameTaken(path)) return std::nullopt;
+    if (attempt == kAttempts) ThrowFileError("cannot create", path, error);
+  }
 }
 
 }  // namespace dozey
