@@ -27,7 +27,7 @@ class FileLock {
   // The lock file this node made, told from any later one under the same name by its size and
   // time of making, and by its inode number where the share keeps one number for both names
   // the file had. A stale lock is only ever taken over once it has stood unchanged through
-  // the whole wait, so a lock made in its place is always the best part of a minute younger.
+  // the whole wait, so a lock made in its place is always at least 36 seconds younger.
   struct Mark {
     FileVersion version;
     bool inode_kept = false;
