@@ -12,7 +12,8 @@ DEBUG.MUL), and a later node on the first machine clears the temporary the dead 
 
 Exits 77 (skipped) when the machine cannot run it, saying why. Everything runs in a mount
 namespace of its own, so the mounts go with it on every way out, and sshd and sshfs end with
-the test (they get SIGKILL when it ends).
+the test (they get SIGKILL when it ends); the scratch directory of a run killed outright goes
+at the start of the next.
 """
 
 import ctypes
@@ -32,6 +33,7 @@ import many_visits  # noqa: E402
 SKIP = 77
 PACKAGES = "openssh-server sshfs"
 MACHINES = ("alpha", "beta")
+WORK_PREFIX = "dozey-two-machines-"
 VISIT_TIMEOUT = 90   # seconds for one round of visits; a take-over alone takes about 36
 
 
@@ -154,8 +156,26 @@ def killed_holder(work, share, mounts, binary):
     return problems
 
 
+def sweep_leftovers():
+    """Removes the scratch directories of runs killed outright (SIGKILL), whose process is
+    gone; their mounts, sshd and sshfs went with them."""
+    for name in os.listdir(tempfile.gettempdir()):
+        parts = name.split("-")
+        if name.startswith(WORK_PREFIX) and len(parts) > 4 and parts[3].isdigit():
+            try:
+                os.kill(int(parts[3]), 0)
+            except ProcessLookupError:
+                shutil.rmtree(os.path.join(tempfile.gettempdir(), name), ignore_errors=True)
+            except PermissionError:
+                pass
+
+
 def inner(binary):
-    work = tempfile.mkdtemp(prefix="dozey-two-machines-")
+    # A stop signal ends the run through the clean-up below, as an error does.
+    for stop in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(stop, lambda number, frame: sys.exit(128 + number))
+    sweep_leftovers()
+    work = tempfile.mkdtemp(prefix="%s%d-" % (WORK_PREFIX, os.getpid()))
     children = []
     try:
         sshd, port = start_sshd(work)
