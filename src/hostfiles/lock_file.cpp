@@ -37,10 +37,20 @@ std::optional<FoundLock> FindHolder(const std::string& lock_path) {
   return std::nullopt;
 }
 
-FileLock::Mark MarkOf(const std::string& lock_path, const FileIdentity& made) {
-  const std::optional<FileVersion> version = VersionOf(lock_path);
-  if (!version) throw FileError("the lock just made is gone: " + lock_path);
-  return {*version, version->device == made.device && version->inode == made.inode};
+// The lock this node made, as it wrote it. Whether the share keeps one inode number for both
+// names of a file shows in the number the lock name has now; when another node's file stands
+// there already, the numbers differ and only size and time tell.
+FileLock::Mark MarkOf(const std::string& lock_path, const FileVersion& written) {
+  const std::optional<FileVersion> now = VersionOf(lock_path);
+  return {written, now && now->device == written.device && now->inode == written.inode};
+}
+
+// A stale lock taken over: renamed in place in one step, so what the name shows a moment
+// later is this node's file, long before any other node could take it over in turn.
+FileLock::Mark MarkOfReplaced(const std::string& lock_path, const FileIdentity& made) {
+  const std::optional<FileVersion> now = VersionOf(lock_path);
+  if (!now) throw FileError("the lock just made is gone: " + lock_path);
+  return {*now, now->device == made.device && now->inode == made.inode};
 }
 
 // One test: the lock made when it was free, or else the lock that holds the file (nothing
@@ -51,7 +61,7 @@ std::optional<FileLock::Mark> TryTake(const std::string& lock_path,
                                       std::optional<FoundLock>& holder) {
   holder = FindHolder(lock_path);
   if (holder) return std::nullopt;
-  const std::optional<FileIdentity> made = CreateExclusive(lock_path, kLockContent);
+  const std::optional<FileVersion> made = CreateExclusive(lock_path, kLockContent);
   if (made) {
     const FileLock::Mark mark = MarkOf(lock_path, *made);
     const std::vector<std::string> spellings = AnyCaseSpellings(lock_path);
@@ -112,7 +122,7 @@ bool FileLock::TakeOver(Terminal& term, const FoundLock& stale) {
   // Renamed over the stale lock, under its own spelling, in one step, so no other node ever
   // sees the file free.
   held_.lock_path = stale.path;
-  held_.ours = MarkOf(stale.path, ReplaceFile(stale.path, kLockContent));
+  held_.ours = MarkOfReplaced(stale.path, ReplaceFile(stale.path, kLockContent));
   try {
     term.LogNotice("stale lock taken over: " + stale.path + "  ");
   } catch (const FileError&) {

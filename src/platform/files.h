@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/descriptor.h"
+#include "platform/file_version.h"
 
 namespace dozey {
 
@@ -68,9 +69,9 @@ std::string ReadFileStart(const std::string& path, std::size_t limit);
 // Writes a temporary file beside `path` and renames it over, so no reader sees half a file.
 // Returns the identity of the file now under the name.
 FileIdentity ReplaceFile(const std::string& path, std::string_view bytes);
-// Makes `path` with its content in one step; the identity of the file made, nothing when the
-// name was taken already.
-std::optional<FileIdentity> CreateExclusive(const std::string& path, std::string_view bytes);
+// Makes `path` with its content in one step; the file made as it was written, nothing when
+// the name was taken already.
+std::optional<FileVersion> CreateExclusive(const std::string& path, std::string_view bytes);
 
 // Fixed-length records of 4-byte little-endian values; record 1 is at offset 0.
 // The file is created empty when missing; a record past the end reads as 0.

@@ -7,6 +7,9 @@ transfer to the own alias and an announcement each; every mail file, day stamp a
 must be exact and no lock or temporary may be left. Then a node on the first machine is killed
 while it holds the news file's lock, a node on the second takes that lock over (and says so in
 DEBUG.MUL), and a later node on the first machine clears the temporary the dead one left.
+Last a node on the first machine hangs (SIGSTOP) holding the news lock; the second machine's
+node takes it over and lets go, another program takes the lock, and when the hung node goes on
+(SIGCONT) it must leave that program's lock alone.
 
     tests/e2e/two_machines.py build/dozey
 
@@ -18,6 +21,7 @@ at the start of the next.
 
 import ctypes
 import os
+import select
 import shutil
 import signal
 import socket
@@ -128,14 +132,20 @@ def sixteen_nodes(work, share, mounts, binary):
     return problems
 
 
+def at_news_lock(work, signal_name):
+    """The environment of a node that gets `signal_name` the moment it holds the news lock."""
+    shim = os.path.join(work, "kill_at_lock.so")
+    if not os.path.exists(shim):
+        subprocess.run(["cc", "-shared", "-fPIC", "-o", shim,
+                        os.path.join(ROOT, "bench", "kill_at_lock.c"), "-ldl"], check=True)
+    return dict(os.environ, LD_PRELOAD=shim, DOZEY_KILL_AT_LOCK="LOGNOW.TXX",
+                DOZEY_SIGNAL_AT_LOCK=signal_name, ASAN_OPTIONS="verify_asan_link_order=0")
+
+
 def killed_holder(work, share, mounts, binary):
     """Phase two: alpha's node dies holding the news lock, beta's takes it over."""
     prepare(share, binary, 3)
-    shim = os.path.join(work, "kill_at_lock.so")
-    subprocess.run(["cc", "-shared", "-fPIC", "-o", shim,
-                    os.path.join(ROOT, "bench", "kill_at_lock.c"), "-ldl"], check=True)
-    victim_env = dict(os.environ, LD_PRELOAD=shim, DOZEY_KILL_AT_LOCK="LOGNOW.TXX",
-                      ASAN_OPTIONS="verify_asan_link_order=0")
+    victim_env = at_news_lock(work, "KILL")
     on = {m: machine_launcher(work, m, mounts[m]) for m in MACHINES}
     # Each one alone, so the lock is the dead node's when the next one wants it.
     victim = play(1, lambda i: many_visits.Node(0, mounts["alpha"], on["alpha"], victim_env))[0]
@@ -170,6 +180,45 @@ def sweep_leftovers():
                 pass
 
 
+def stopped(process):
+    with open("/proc/%d/stat" % process.pid) as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0] == "T"
+
+
+def stopped_holder(work, share, mounts, binary):
+    """Phase three: alpha's node hangs holding the news lock, beta's takes it over and lets
+    go, another program takes the lock; when alpha's node goes on, it must leave that lock."""
+    prepare(share, binary, 2)
+    on = {m: machine_launcher(work, m, mounts[m]) for m in MACHINES}
+    hung = many_visits.Node(0, mounts["alpha"], on["alpha"], at_news_lock(work, "STOP"))
+    deadline = time.monotonic() + VISIT_TIMEOUT
+    while not stopped(hung.process):
+        if hung.finished or time.monotonic() > deadline:
+            hung.process.kill()
+            return ["alpha's node never stopped at the news lock"]
+        if select.select([hung.fd], [], [], 0.2)[0]:
+            hung.pump()
+    taker = play(1, lambda i: many_visits.Node(1, mounts["beta"], on["beta"]))[0]
+    problems = []
+    if b"Locking regardless...carry on " not in taker.stream:
+        problems.append("beta's node never took the hung node's lock over")
+    others = os.path.join(mounts["beta"], "LOGNOW.TXX")
+    with open(others, "wb") as lock:
+        lock.write(b"K\r\n")
+    hung.process.send_signal(signal.SIGCONT)
+    while not hung.finished:
+        if time.monotonic() > deadline + VISIT_TIMEOUT:
+            hung.process.kill()
+            return problems + ["alpha's node never ended after it went on"]
+        if select.select([hung.fd], [], [], 1.0)[0]:
+            hung.pump()
+    if not os.path.exists(os.path.join(share, "LOGNOW.TXX")):
+        problems.append("alpha's node removed the lock another program held")
+    else:
+        os.unlink(os.path.join(share, "LOGNOW.TXX"))
+    return problems + many_visits.check(share, [hung, taker], None)
+
+
 def inner(binary):
     # A stop signal ends the run through the clean-up below, as an error does.
     for stop in (signal.SIGTERM, signal.SIGHUP):
@@ -187,7 +236,7 @@ def inner(binary):
             mounts[machine] = os.path.join(work, "on-" + machine)
             children.append(mount(work, share, mounts[machine], port))
         problems = []
-        for phase in (sixteen_nodes, killed_holder):
+        for phase in (sixteen_nodes, killed_holder, stopped_holder):
             found = phase(work, os.path.join(share, phase.__name__),
                           {m: os.path.join(mounts[m], phase.__name__) for m in MACHINES},
                           binary)
