@@ -167,6 +167,35 @@ def check(host, nodes, killed):
     return problems
 
 
+def play(count, start_node, timeout):
+    """Plays the visits of nodes 0 to count - 1, each started by start_node(index), to their
+    end; the nodes, or None when they ran out of time (the rest are killed)."""
+    start = time.monotonic()
+    nodes = []
+    pending = list(range(count))
+    while pending or any(not n.finished for n in nodes):
+        # A drop file is written again only once the node before has read it.
+        while pending:
+            digit = pending[0] % 10
+            if any(n.index % 10 == digit and not n.read_own_drop_file for n in nodes):
+                break
+            nodes.append(start_node(pending.pop(0)))
+        live = {n.fd: n for n in nodes if not n.finished}
+        if not live:
+            continue
+        ready, _, _ = select.select(list(live), [], [], 1.0)
+        for fd in ready:
+            live[fd].pump()
+        if time.monotonic() - start > timeout:
+            print("many_visits: timed out; nodes still running: %s" %
+                  [n.index for n in nodes if not n.finished])
+            for n in nodes:
+                if not n.finished:
+                    n.process.kill()
+            return None
+    return nodes
+
+
 def run(args):
     binary = os.path.abspath(args.binary)
     with tempfile.TemporaryDirectory(prefix="dozey-many-") as host:
@@ -181,29 +210,10 @@ def run(args):
                             os.path.join(ROOT, "bench", "kill_at_lock.c"), "-ldl"], check=True)
             victim_env = dict(os.environ, LD_PRELOAD=shim, DOZEY_KILL_AT_LOCK="LOGNOW.TXX")
         start = time.monotonic()
-        nodes = []
-        pending = list(range(args.nodes))
-        while pending or any(not n.finished for n in nodes):
-            # A drop file is written again only once the node before has read it.
-            while pending:
-                digit = pending[0] % 10
-                if any(n.index % 10 == digit and not n.read_own_drop_file for n in nodes):
-                    break
-                index = pending.pop(0)
-                nodes.append(Node(index, host, env_binary, victim_env if index == VICTIM else None))
-            live = {n.fd: n for n in nodes if not n.finished}
-            if not live:
-                continue
-            ready, _, _ = select.select(list(live), [], [], 1.0)
-            for fd in ready:
-                live[fd].pump()
-            if time.monotonic() - start > args.timeout:
-                print("many_visits: timed out; nodes still running: %s" %
-                      [n.index for n in nodes if not n.finished])
-                for n in nodes:
-                    if not n.finished:
-                        n.process.kill()
-                return 1
+        nodes = play(args.nodes, lambda index: Node(
+            index, host, env_binary, victim_env if index == VICTIM else None), args.timeout)
+        if nodes is None:
+            return 1
         statuses = [n.process.wait() for n in nodes]
         wall = time.monotonic() - start
         killed = nodes[VICTIM] if args.kill_holder else None

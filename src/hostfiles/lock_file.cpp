@@ -2,11 +2,21 @@
 
 #include <string_view>
 
+#include "platform/any_case_names.h"
 #include "platform/files.h"
 #include "terminal/terminal.h"
 #include "terminal/utilities.h"
 
 namespace dozey {
+
+// As it was when found.
+struct FoundLock {
+  std::string path;
+  FileVersion version;
+  bool operator==(const FoundLock& other) const {
+    return path == other.path && version.SameContentAndTime(other.version);
+  }
+};
 
 namespace {
 
@@ -17,11 +27,49 @@ constexpr int kDenialTicks = 54;
 constexpr int kMessageRow = 20;
 constexpr int kMessageColumn = 50;
 
-// An empty lock file is no lock; when the name is free another node may still win the race
-// to create it, which counts as a failed test.
-std::optional<FileIdentity> TryTake(const std::string& lock_path) {
-  if (FileExists(lock_path)) return std::nullopt;
-  return CreateExclusive(lock_path, kLockContent);
+// The lock under any case of its name that holds the file now. An empty lock file is no lock
+// and goes on sight.
+std::optional<FoundLock> FindHolder(const std::string& lock_path) {
+  for (const std::string& path : AnyCaseSpellings(lock_path)) {
+    if (!FileExists(path)) continue;
+    if (const std::optional<FileVersion> version = VersionOf(path)) return FoundLock{path, *version};
+  }
+  return std::nullopt;
+}
+
+// The lock this node made, as it wrote it. Whether the share keeps one inode number for both
+// names of a file shows in the number the lock name has now; when another node's file stands
+// there already, the numbers differ and only size and time tell.
+FileLock::Mark MarkOf(const std::string& lock_path, const FileVersion& written) {
+  const std::optional<FileVersion> now = VersionOf(lock_path);
+  return {written, now && now->device == written.device && now->inode == written.inode};
+}
+
+// A stale lock taken over: renamed in place in one step, so what the name shows a moment
+// later is this node's file, long before any other node could take it over in turn.
+FileLock::Mark MarkOfReplaced(const std::string& lock_path, const FileIdentity& made) {
+  const std::optional<FileVersion> now = VersionOf(lock_path);
+  if (!now) throw FileError("the lock just made is gone: " + lock_path);
+  return {*now, now->device == made.device && now->inode == made.inode};
+}
+
+// One test: the lock made when it was free, or else the lock that holds the file (nothing
+// when the name was free but another node won the race to it and has let go since). A lock
+// under another spelling that came in while ours was made is a program that cannot see ours:
+// it goes first.
+std::optional<FileLock::Mark> TryTake(const std::string& lock_path,
+                                      std::optional<FoundLock>& holder) {
+  holder = FindHolder(lock_path);
+  if (holder) return std::nullopt;
+  const std::optional<FileVersion> made = CreateExclusive(lock_path, kLockContent);
+  if (made) {
+    const FileLock::Mark mark = MarkOf(lock_path, *made);
+    const std::vector<std::string> spellings = AnyCaseSpellings(lock_path);
+    if (spellings.size() < 2) return mark;
+    RemoveFile(lock_path);
+  }
+  holder = FindHolder(lock_path);
+  return std::nullopt;
 }
 
 void ShowAt(Terminal& term, std::string_view text) {
@@ -31,16 +79,28 @@ void ShowAt(Terminal& term, std::string_view text) {
 
 }  // namespace
 
-// Waits for the other node to let go; a lock never given back is stale and taken over.
-void FileLock::WaitForLock(Terminal& term) {
+bool FileLock::Mark::Is(const FileVersion& found) const {
+  if (!version.SameContentAndTime(found)) return false;
+  return !inode_kept || (found.device == version.device && found.inode == version.inode);
+}
+
+// Waits for the holder to let go. A lock that stands unchanged through 30 tests is stale and
+// is taken over; one that changes hands meanwhile is alive, and the count begins again.
+bool FileLock::WaitForLock(Terminal& term, std::optional<FoundLock> waited_on) {
   term.SetColor(4, 0);
   ShowAt(term, "Waiting for file access... ");
   for (int test = 0; test < kTests; ++test) {
     term.Delay(kTicksBetweenTests);
-    held_.ours = TryTake(held_.lock_path);
+    std::optional<FoundLock> now;
+    held_.ours = TryTake(lock_name_, now);
     if (held_.ours) {
+      held_.lock_path = lock_name_;
       ShowAt(term, std::string(26, ' '));
-      return;
+      return true;
+    }
+    if (!now || now != waited_on) {
+      waited_on = now;
+      test = -1;
     }
   }
   ShowAt(term, "Denied.... inform your sysop !");
@@ -48,8 +108,27 @@ void FileLock::WaitForLock(Terminal& term) {
   ShowAt(term, "Locking regardless...carry on ");
   term.Delay(kDenialTicks);
   ShowAt(term, std::string(30, ' '));
-  // Renamed over the old lock in one step, so no other node ever sees it empty (free).
-  held_.ours = ReplaceFile(held_.lock_path, kLockContent);
+  return TakeOver(term, *waited_on);
+}
+
+bool FileLock::TakeOver(Terminal& term, const FoundLock& stale) {
+  std::optional<FoundLock> now;
+  held_.ours = TryTake(lock_name_, now);
+  if (held_.ours) {
+    held_.lock_path = lock_name_;
+    return true;
+  }
+  if (now != stale) return false;
+  // Renamed over the stale lock, under its own spelling, in one step, so no other node ever
+  // sees the file free.
+  held_.lock_path = stale.path;
+  held_.ours = MarkOfReplaced(stale.path, ReplaceFile(stale.path, kLockContent));
+  try {
+    term.LogNotice("stale lock taken over: " + stale.path + "  ");
+  } catch (const FileError&) {
+    // The sysop misses a line; the node goes on with the lock it holds.
+  }
+  return true;
 }
 
 std::string LockName(const std::string& guarded_path) {
@@ -61,22 +140,28 @@ std::string LockName(const std::string& guarded_path) {
 }
 
 FileLock::FileLock(Terminal& term, std::string guarded_path)
-    : held_{LockName(guarded_path), std::nullopt} {
+    : lock_name_(LockName(guarded_path)) {
   // What the caller was shown so far leaves before this node may sit waiting on the lock.
   term.Flush();
-  held_.ours = TryTake(held_.lock_path);
-  if (!held_.ours) WaitForLock(term);
+  std::optional<FoundLock> holder;
+  held_.ours = TryTake(lock_name_, holder);
+  if (held_.ours) {
+    held_.lock_path = lock_name_;
+    return;
+  }
+  while (!WaitForLock(term, holder)) holder = FindHolder(lock_name_);
 }
 
 void FileLock::Unlock() { held_.GiveBack(); }
 
 void FileLock::Held::GiveBack() {
   if (!ours) return;
-  const FileIdentity mine = *ours;
+  const Mark mine = *ours;
   ours.reset();
   // When another node took the lock over as stale, the lock file there now (if any) is that
   // node's: removing it would let a third node in beside it.
-  if (IdentifyFile(lock_path) == mine) RemoveFile(lock_path);
+  const std::optional<FileVersion> found = VersionOf(lock_path);
+  if (found && mine.Is(*found)) RemoveFile(lock_path);
 }
 
 FileLock::Held::~Held() {

@@ -3,18 +3,20 @@
 #include <optional>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/file_version.h"
 
 namespace dozey {
 
 class Terminal;
+struct FoundLock;  // a lock file found holding the guarded file
 
 // The lock name for a guarded file: its last character replaced by X.
 std::string LockName(const std::string& guarded_path);
 
 // Holds the lock of one shared file from the moment its lock file is this node's until Unlock
 // or the end of its scope, so every way out of the program gives the lock back, one that
-// leaves while the lock is still being taken included.
+// leaves while the lock is still being taken included. A lock file under any case of the lock
+// name holds the file: another program may spell it otherwise.
 class FileLock {
  public:
   FileLock(Terminal& term, std::string guarded_path);  // LockFile: waits, then takes it
@@ -22,16 +24,29 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
   void Unlock();  // UnlockFile
 
+  // The lock file this node made, as it wrote it, told from any later one under the same name
+  // by its size and time of making, and by its inode number where the share keeps one number
+  // for both names the file had. A stale lock is only ever taken over once it has stood
+  // unchanged through the whole wait, so a lock made in its place is always at least 36
+  // seconds younger.
+  struct Mark {
+    FileVersion version;
+    bool inode_kept = false;
+    bool Is(const FileVersion& found) const;
+  };
+
  private:
-  // The lock file this node made, known by the file itself rather than by its name: a node
-  // that took over a stale lock may have put its own under the same name since.
   struct Held {
     std::string lock_path;
-    std::optional<FileIdentity> ours;
+    std::optional<Mark> ours;
     ~Held();
     void GiveBack();
   };
-  void WaitForLock(Terminal& term);
+  // Waits for the holder to let go; true once this node holds the lock, false when the stale
+  // lock changed hands during the denial and the wait begins again.
+  bool WaitForLock(Terminal& term, std::optional<FoundLock> waited_on);
+  bool TakeOver(Terminal& term, const FoundLock& stale);
+  std::string lock_name_;  // the spelling this node makes its lock under
   Held held_;
 };
 

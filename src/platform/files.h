@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/descriptor.h"
+#include "platform/file_version.h"
 
 namespace dozey {
 
@@ -79,9 +80,9 @@ bool SameDirectoryEntry(const std::string& a, const std::string& b);
 // Run as the superuser, a file made in `dir` gets the directory's owner and group, so the
 // board's own user can go on writing it. A symlink is left alone.
 void GiveToOwnerOfDirectory(const std::string& path, const std::string& dir);
-// Makes `path` with its content in one step; the identity of the file made, nothing when the
-// name was taken already.
-std::optional<FileIdentity> CreateExclusive(const std::string& path, std::string_view bytes);
+// Makes `path` with its content in one step; the file made as it was written, nothing when
+// the name was taken already.
+std::optional<FileVersion> CreateExclusive(const std::string& path, std::string_view bytes);
 
 // Fixed-length records of 4-byte little-endian values; record 1 is at offset 0.
 // The file is created empty when missing; a record past the end reads as 0.

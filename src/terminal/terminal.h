@@ -89,6 +89,8 @@ class Terminal {
   void StopHoldingOn();
 
   [[noreturn]] void LogFatalError(const std::string& error_text);
+  // One line for the sysop in DEBUG.MUL, dated by the run's clock; the run goes on.
+  void LogNotice(const std::string& text);
 
   void Flush();
   // At the very end: what is still gathered goes out, the port closes, the console is put back.

@@ -249,7 +249,12 @@ TEST_P(HangUpWhileTheStampWaits, StampIsWrittenAndNoSerialErrorIsLogged) {
 
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
   EXPECT_TRUE(host.LockFiles().empty());
-  EXPECT_FALSE(host.Exists("DEBUG.MUL"));
+  // The log's one line, for a take-over, names the lock taken.
+  const std::string log = host.Read("DEBUG.MUL");
+  EXPECT_EQ(log.find("Error Writing Character to Com Port."), std::string::npos) << log;
+  EXPECT_EQ(log.rfind("stale lock taken over: " + host.File("DOZEY.DTX") + "   Date >", 0) == 0,
+            !let_go)
+      << log;
   EXPECT_EQ(door.output().find("Error Writing Character to Com Port."), std::string::npos);
   if (!let_go) {
     EXPECT_NE(door.output().find("Locking regardless...carry on "), std::string::npos)

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "hostfiles/lock_test_terminal.h"
 #include "platform/files.h"
@@ -96,8 +98,75 @@ TEST_F(FileLockTest, StaleLockIsTakenOverAfterThirtyTests) {
                             "Locking regardless...carry on " + kAt + std::string(30, ' '));
   EXPECT_NEAR(t.fake.waited, TickSeconds(30 * 18 + 54 + 54), 1e-9);
   EXPECT_EQ(Contents(LockPath()), kLock);
+  EXPECT_EQ(Contents(t.Path("DEBUG.MUL")), "stale lock taken over: " + LockPath() +
+                                               "   Date >" + t.clock.DateText() + " " +
+                                               t.clock.TimeText() + "\r\n")
+      << "the line is logged in the working directory";
   lock.Unlock();
   EXPECT_FALSE(Exists(LockPath()));
+}
+
+TEST_F(FileLockTest, ALockThatChangesHandsIsNoStaleLock) {
+  WriteBytes(LockPath(), "first node\r\n");
+  // Twenty tests in, the first node lets go and another takes the lock at once.
+  t.clock.after_wait = [&] {
+    if (t.fake.waited > 19 * TickSeconds(18) + 0.1 && Contents(LockPath()) == "first node\r\n") {
+      WriteBytes(LockPath(), "second node\r\n");
+    }
+  };
+  dozey::FileLock lock(t.term, Guarded());
+  EXPECT_NEAR(t.fake.waited, TickSeconds((20 + 30) * 18 + 54 + 54), 1e-9)
+      << "thirty tests of the second node's lock, not of the first";
+  EXPECT_EQ(Contents(LockPath()), kLock);
+}
+
+TEST_F(FileLockTest, ALockUnderAnotherCaseOfItsNameHoldsTheFile) {
+  struct Case {
+    const char* guarded;
+    const char* held;
+  };
+  for (const Case& c : {Case{"lognow.txt", "LOGNOW.TXX"}, Case{"MAIL7.DAT", "Mail7.daX"}}) {
+    LockTestTerminal here;
+    WriteBytes(here.Path(c.held), "another program\r\n");
+    dozey::FileLock lock(here.term, here.Path(c.guarded));
+    here.term.Flush();
+    EXPECT_NE(here.Output().find("Locking regardless...carry on "), std::string::npos) << c.held;
+    EXPECT_EQ(Contents(here.Path(c.held)), kLock) << "the stale lock is taken over where it is";
+    lock.Unlock();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(here.dir)) {
+      left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"DEBUG.MUL"}) << "no lock in any case is left";
+  }
+}
+
+TEST(LockMark, OwnLockIsKnownByInodeOnlyWhereTheShareKeepsOne) {
+  const dozey::FileVersion made{1, 100, 3, 1798079358, 6155092};
+  dozey::FileVersion other_inode = made;
+  other_inode.inode = 101;
+  dozey::FileVersion later = made;
+  later.modified_seconds += 36;
+  dozey::FileVersion bigger = made;
+  bigger.size = 4;
+  struct Case {
+    dozey::FileVersion found;
+    bool inode_kept;
+    bool ours;
+  };
+  const Case cases[] = {
+      {made, true, true},          {made, false, true},
+      {other_inode, false, true},  // a share that shows each name its own inode number
+      {other_inode, true, false},  // a file system that keeps one: another file
+      {later, false, false},       {later, true, false},
+      {bigger, false, false},
+  };
+  for (const Case& c : cases) {
+    const dozey::FileLock::Mark mark{made, c.inode_kept};
+    EXPECT_EQ(mark.Is(c.found), c.ours)
+        << c.found.inode << " " << c.found.modified_seconds << " " << c.found.size << " "
+        << c.inode_kept;
+  }
 }
 
 TEST_F(FileLockTest, LockAlreadyRemovedIsNoErrorAndTheNextHoldersLockIsLeft) {

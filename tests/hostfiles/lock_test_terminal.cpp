@@ -18,7 +18,9 @@ std::string MakeScratchDirectory() {
 
 }  // namespace
 
-LockTestTerminal::LockTestTerminal() : dir(MakeScratchDirectory()) {
+LockTestTerminal::LockTestTerminal()
+    : dir(MakeScratchDirectory()), previous_cwd(std::filesystem::current_path()) {
+  std::filesystem::current_path(dir);
   auto owned = std::make_unique<FakeConsole>(fake);
   console = owned.get();
   term.AttachConsole(std::move(owned));
@@ -28,6 +30,7 @@ LockTestTerminal::LockTestTerminal() : dir(MakeScratchDirectory()) {
 
 LockTestTerminal::~LockTestTerminal() {
   std::error_code ignored;
+  std::filesystem::current_path(previous_cwd, ignored);
   std::filesystem::remove_all(dir, ignored);
 }
 

@@ -29,7 +29,8 @@ class WatchedClock : public dozey::Clock {
 };
 
 // A terminal with ANSI on and a fake console, on a watched fake clock, working in a directory
-// of its own that is removed afterwards.
+// of its own that is removed afterwards; it is the working directory meanwhile, so what the
+// locks log lands there.
 struct LockTestTerminal {
   LockTestTerminal();
   ~LockTestTerminal();
@@ -38,6 +39,7 @@ struct LockTestTerminal {
   std::string Output() const { return console->output; }
 
   std::string dir;
+  std::string previous_cwd;
   FakeClock fake;
   WatchedClock clock{fake};
   FakeLinkOpener links;

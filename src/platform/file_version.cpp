@@ -1,0 +1,21 @@
+#include "platform/file_version.h"
+
+#include <sys/stat.h>
+
+namespace dozey {
+
+bool FileVersion::SameContentAndTime(const FileVersion& other) const {
+  return size == other.size && modified_seconds == other.modified_seconds &&
+         modified_nanoseconds == other.modified_nanoseconds;
+}
+
+std::optional<FileVersion> VersionOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileVersion{static_cast<unsigned long long>(info.st_dev),
+                     static_cast<unsigned long long>(info.st_ino),
+                     static_cast<long long>(info.st_size),
+                     static_cast<long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec};
+}
+
+}  // namespace dozey
