@@ -1,13 +1,14 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/descriptor.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
 
@@ -28,11 +29,22 @@ std::string ExecutablePath() {
 }
 
 // The path the program was started by (its argv[0]), as the kernel keeps it for the process.
+// Read with plain calls: a file stream would wake the C++ locale machinery, whose tables
+// every waiting node would then carry.
 std::string StartedPath() {
-  std::ifstream command_line("/proc/self/cmdline", std::ios::binary);
+  const Descriptor command_line(open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC), false);
   std::string started;
-  std::getline(command_line, started, '\0');
-  return started;
+  if (!command_line.valid()) return started;
+  char chunk[256];
+  for (;;) {
+    const ssize_t n = read(command_line.fd(), chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return started;
+    const std::string_view got(chunk, static_cast<std::size_t>(n));
+    const std::size_t end = got.find('\0');
+    started.append(got.substr(0, end));
+    if (end != std::string_view::npos) return started;
+  }
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

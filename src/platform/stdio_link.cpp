@@ -28,6 +28,8 @@ class StdioLink : public Link {
     return ended_ || HangUpSignalled();
   }
 
+  bool CarrierKnownLost() override { return ended_ || HangUpSignalled(); }
+
   int ReadByte() override { return received_.Take(in_, ended_); }
 
   std::vector<Watched> Watches(Watch wanted) const override {

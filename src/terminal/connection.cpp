@@ -59,12 +59,14 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
   LocalMode = false;
 }
 
-void Terminal::CheckCarrier() {
+void Terminal::CheckCarrier() { CarrierCheck(true); }
+
+void Terminal::CarrierCheck(bool ask_the_line) {
   if (holding_on_) return;
   // In a local visit the sysop's terminal is the caller's: it going away is a hang-up.
   if (StopSignalled() || (LocalMode && (HangUpSignalled() || console_->Gone()))) ExitDoor();
   if (LocalMode) return;
-  if (link_->CarrierLost()) CarrierDropped();
+  if (ask_the_line ? link_->CarrierLost() : link_->CarrierKnownLost()) CarrierDropped();
 }
 
 void Terminal::CarrierDropped() {
@@ -141,8 +143,9 @@ void Terminal::Flush() {
   FlushRemote();
 }
 
-bool Terminal::CallerGoneAtTheEnd() {
-  return holding_on_ && !LocalMode && link_->CarrierLost();
+bool Terminal::CallerGoneAtTheEnd(bool ask_the_line) {
+  return holding_on_ && !LocalMode &&
+         (ask_the_line ? link_->CarrierLost() : link_->CarrierKnownLost());
 }
 
 void Terminal::FlushRemote() {
@@ -150,7 +153,7 @@ void Terminal::FlushRemote() {
   int refused = 0;
   while (done < remote_out_.size()) {
     CheckCarrier();
-    if (CallerGoneAtTheEnd()) break;
+    if (CallerGoneAtTheEnd(true)) break;
     const SendResult sent = link_->Send(std::string_view(remote_out_).substr(done));
     done += sent.taken;
     if (sent.outcome == SendOutcome::Taken) {
