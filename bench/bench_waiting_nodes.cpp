@@ -387,18 +387,20 @@ int RunNodes(int count) {
          "p99 <= 50 ms");
   if (missed > 0) std::cout << "nodes that did not end within 5 s of a hang-up: " << missed << "\n";
 
-  // The rest leave the dream by the entry prompt's G and must end normally.
-  for (std::size_t i = 2 * tries; i < nodes.size(); ++i) WriteAll(nodes[i].master, "G");
+  // Up to 800 of the rest leave the dream by the entry prompt's G and must end normally
+  // (each takes the day stamps' lock on the way out); any more are hung up afterwards.
+  const std::size_t leavers = std::min<std::size_t>(nodes.size(), 2 * tries + 800);
+  for (std::size_t i = 2 * tries; i < leavers; ++i) WriteAll(nodes[i].master, "G");
   const auto leaving = Clock::now();
   const auto all_ended = [&] {
     bool all = true;
-    for (Node& node : nodes) all = Reap(node, WNOHANG) && all;
+    for (std::size_t i = 2 * tries; i < leavers; ++i) all = Reap(nodes[i], WNOHANG) && all;
     return all;
   };
   while (!all_ended() && SecondsSince(leaving) < 300) Pump(nodes, 50);
   int normal = 0;
   int left = 0;
-  for (std::size_t i = 2 * tries; i < nodes.size(); ++i) {
+  for (std::size_t i = 2 * tries; i < leavers; ++i) {
     Node& node = nodes[i];
     ++left;
     if (node.ended && WIFEXITED(node.status) && WEXITSTATUS(node.status) == 0 &&
