@@ -24,6 +24,9 @@ using namespace bench;
 constexpr const char* kPrompt = "Whatever do you do, ";
 constexpr double kSampleSeconds = 10;
 constexpr int kReactionTries = 100;
+// Each node holds one descriptor of ours (its pseudo-terminal's side) for the whole run; a
+// few more are kept free for /proc and the nodes' hang-up timing.
+constexpr rlim_t kSpareDescriptors = 32;
 
 // Drop files INFO.0 to INFO.9 for ten players on the board's own connection; node n reads
 // the one of its last digit.
@@ -77,8 +80,7 @@ bool StartNode(const HostDirectory& host, const std::string& program, int number
     execve(argv[0], argv, envp);
     _exit(127);
   }
-  node.pidfd = static_cast<int>(syscall(SYS_pidfd_open, node.pid, 0));
-  return node.pidfd >= 0;
+  return true;
 }
 
 // Reads whatever the nodes have sent within `ms`, so no pseudo-terminal fills up and holds a
@@ -111,7 +113,7 @@ bool Reap(Node& node, int options) {
   if (node.ended) return true;
   if (waitpid(node.pid, &node.status, options) != node.pid) return false;
   node.ended = true;
-  close(node.pidfd);
+  if (node.pidfd >= 0) close(node.pidfd);
   node.pidfd = -1;
   return true;
 }
@@ -154,6 +156,9 @@ double Reaction(Node& node, bool by_signal) {
     close(node.master);
     node.master = -1;
   }
+  // Opened only for the nodes timed, so that every other descriptor is free for a node.
+  node.pidfd = static_cast<int>(syscall(SYS_pidfd_open, node.pid, 0));
+  if (node.pidfd < 0) return -1;
   pollfd gone{node.pidfd, POLLIN, 0};
   if (poll(&gone, 1, 5000) != 1) return -1;
   const double ms = SecondsSince(start) * 1000;
@@ -208,7 +213,7 @@ void PutBackAndEnd(int signal_number) {
 }
 
 // Room for `count` nodes: pseudo-terminals (beyond those the kernel keeps for the first
-// instance of devpts and those already in use) and descriptors of our own (two a node).
+// instance of devpts and those already in use) and descriptors of our own (one a node).
 void MakeRoom(int count) {
   const long long max = ReadNumber(kPtyMax);
   const long long wanted = count + ReadNumber("/proc/sys/kernel/pty/reserve") +
@@ -227,7 +232,7 @@ void MakeRoom(int count) {
   }
   rlimit files{};
   getrlimit(RLIMIT_NOFILE, &files);
-  const rlim_t needed = static_cast<rlim_t>(count) * 2 + 64;
+  const rlim_t needed = static_cast<rlim_t>(count) + kSpareDescriptors;
   if (files.rlim_cur < needed) {
     files.rlim_cur = needed;
     if (files.rlim_max < needed) files.rlim_max = needed;
@@ -253,6 +258,14 @@ void SayWhatLimited(int started, int error) {
 }
 
 int StartNodes(const HostDirectory& host, const std::string& program, std::vector<Node>& nodes) {
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  if (files.rlim_cur != RLIM_INFINITY && nodes.size() + kSpareDescriptors > files.rlim_cur) {
+    nodes.resize(files.rlim_cur > kSpareDescriptors ? files.rlim_cur - kSpareDescriptors : 0);
+    std::cout << "limited to " << nodes.size() << " nodes by the open files limit of "
+              << files.rlim_cur << " (hard limit " << files.rlim_max
+              << ", which only a process with CAP_SYS_RESOURCE may raise)" << std::endl;
+  }
   int started = 0;
   for (Node& node : nodes) {
     if (!StartNode(host, program, started, node)) {
@@ -366,7 +379,7 @@ int RunNodes(int count) {
   Figure("proportional memory (Pss) of all nodes together",
          Fixed(door.pss_kib * static_cast<double>(nodes.size()) / 1024.0, 1) + " MiB (" +
              Fixed(door.pss_kib, 0) + " KiB a node)",
-         "< 512 MiB");
+         "< 512 MiB for 1,000 nodes");
 
   // Hang-ups one at a time, so that each is timed on its own: half by SIGHUP, half by
   // closing the node's pseudo-terminal.
