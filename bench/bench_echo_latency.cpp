@@ -40,7 +40,7 @@ int main() {
   };
   Figure("key to the first byte of its answer on the caller's line",
          "p50 " + Fixed(at(0.5), 3) + " ms, p99 " + Fixed(at(0.99), 3) + " ms",
-         "p99 <= 2 ms");
+         "p99 <= 0.2 ms");
   door.Stop();
   return 0;
 }

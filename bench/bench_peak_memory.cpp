@@ -1,5 +1,6 @@
-// The door's peak resident memory over a local visit: the entry dream, the town square, two
-// small places, and the farewell, read from VmHWM while the farewell is on the screen.
+// Peak resident memory (VmHWM): the door over a local visit (the entry dream, the town square,
+// two small places, and the farewell, read while the farewell is on the screen) beside the
+// C++ hello, read once it has said hello.
 #include "door_bench.h"
 
 int main() {
@@ -20,9 +21,18 @@ int main() {
       return 1;
     }
   }
-  const long long kib = ProcField(door.pid(), "status", "VmHWM");
-  Figure("peak resident memory over a local visit (VmHWM)",
-         std::to_string(kib) + " KiB", "<= 4096 KiB");
+  const long long door_kib = ProcField(door.pid(), "status", "VmHWM");
   door.Stop();
+
+  Door hello(HelloBinary(), "", host.path(), true);
+  Streams hello_screen(hello.console(), -1);
+  if (!hello_screen.UntilOnConsole("Hello", 5000)) {
+    std::cerr << "the hello never came\n";
+    return 1;
+  }
+  const long long hello_kib = ProcField(hello.pid(), "status", "VmHWM");
+  hello.Stop();
+  Compared("peak resident memory (VmHWM) of a whole local visit, beside a dynamic C++ hello",
+           static_cast<double>(door_kib), static_cast<double>(hello_kib), "KiB", 0, 1.0);
   return 0;
 }

@@ -2,7 +2,13 @@
 // pseudo-terminal of its own as the board's standard input/output link: what they cost
 // together while their callers think, and how fast a hang-up ends one.
 //
-// Nodes: DOZEY_BENCH_NODES or --nodes N (default 1000).
+// The same number of reference programs (a static C++ program waiting in poll() on its
+// pseudo-terminal) are then measured the same way.
+//
+// Nodes: DOZEY_BENCH_NODES or --nodes N (default 1000). For more nodes than the machine's
+// pseudo-terminal limit allows, the limit (/proc/sys/kernel/pty/max) is raised for the run
+// when it may be, and put back afterwards.
+#include <sys/resource.h>
 #include <sys/syscall.h>
 
 #include <algorithm>
@@ -18,6 +24,9 @@ using namespace bench;
 constexpr const char* kPrompt = "Whatever do you do, ";
 constexpr double kSampleSeconds = 10;
 constexpr int kReactionTries = 100;
+// Each node holds one descriptor of ours (its pseudo-terminal's side) for the whole run; a
+// few more are kept free for /proc and the nodes' hang-up timing.
+constexpr rlim_t kSpareDescriptors = 32;
 
 // Drop files INFO.0 to INFO.9 for ten players on the board's own connection; node n reads
 // the one of its last digit.
@@ -49,11 +58,10 @@ struct Node {
   int status = 0;
 };
 
-bool StartNode(const HostDirectory& host, int number, Node& node) {
+bool StartNode(const HostDirectory& host, const std::string& program, int number, Node& node) {
   node.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (node.master < 0 || grantpt(node.master) != 0 || unlockpt(node.master) != 0) return false;
   const std::string device = ptsname(node.master);
-  const std::string program = host.path() + "/dozey";
   const std::string argument = std::to_string(number);
   node.pid = fork();
   if (node.pid < 0) return false;
@@ -72,8 +80,7 @@ bool StartNode(const HostDirectory& host, int number, Node& node) {
     execve(argv[0], argv, envp);
     _exit(127);
   }
-  node.pidfd = static_cast<int>(syscall(SYS_pidfd_open, node.pid, 0));
-  return node.pidfd >= 0;
+  return true;
 }
 
 // Reads whatever the nodes have sent within `ms`, so no pseudo-terminal fills up and holds a
@@ -106,7 +113,7 @@ bool Reap(Node& node, int options) {
   if (node.ended) return true;
   if (waitpid(node.pid, &node.status, options) != node.pid) return false;
   node.ended = true;
-  close(node.pidfd);
+  if (node.pidfd >= 0) close(node.pidfd);
   node.pidfd = -1;
   return true;
 }
@@ -122,18 +129,6 @@ long long ThreadsField(pid_t pid, const std::string& name) {
     while (std::getline(in, line)) {
       if (line.rfind(name + ":", 0) == 0) sum += std::stoll(line.substr(name.size() + 1));
     }
-  }
-  return sum;
-}
-
-double ThreadsCpuSeconds(pid_t pid) {
-  double sum = 0;
-  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
-  std::error_code ignored;
-  for (const auto& task : std::filesystem::directory_iterator(dir, ignored)) {
-    std::ifstream in(task.path() / "schedstat");
-    long long nanoseconds = 0;
-    if (in >> nanoseconds) sum += static_cast<double>(nanoseconds) / 1e9;
   }
   return sum;
 }
@@ -161,6 +156,9 @@ double Reaction(Node& node, bool by_signal) {
     close(node.master);
     node.master = -1;
   }
+  // Opened only for the nodes timed, so that every other descriptor is free for a node.
+  node.pidfd = static_cast<int>(syscall(SYS_pidfd_open, node.pid, 0));
+  if (node.pidfd < 0) return -1;
   pollfd gone{node.pidfd, POLLIN, 0};
   if (poll(&gone, 1, 5000) != 1) return -1;
   const double ms = SecondsSince(start) * 1000;
@@ -186,32 +184,104 @@ int NodeCount(int argc, char** argv) {
   return 1000;
 }
 
-}  // namespace
+long long ReadNumber(const std::string& path) {
+  std::ifstream in(path);
+  long long value = -1;
+  in >> value;
+  return value;
+}
 
-int main(int argc, char** argv) {
-  const int count = NodeCount(argc, argv);
-  if (count < 2) {
-    std::cerr << "at least 2 nodes\n";
-    return 1;
+bool WriteNumber(const std::string& path, long long value) {
+  std::ofstream out(path);
+  out << value << "\n";
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+constexpr const char* kPtyMax = "/proc/sys/kernel/pty/max";
+long long g_pty_max_found = -1;  // put back at the end, also when the run is interrupted
+
+void PutPtyMaxBack() {
+  if (g_pty_max_found >= 0) WriteNumber(kPtyMax, g_pty_max_found);
+  g_pty_max_found = -1;
+}
+
+void PutBackAndEnd(int signal_number) {
+  PutPtyMaxBack();
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+// Room for `count` nodes: pseudo-terminals (beyond those the kernel keeps for the first
+// instance of devpts and those already in use) and descriptors of our own (one a node).
+void MakeRoom(int count) {
+  const long long max = ReadNumber(kPtyMax);
+  const long long wanted = count + ReadNumber("/proc/sys/kernel/pty/reserve") +
+                           ReadNumber("/proc/sys/kernel/pty/nr") + 256;
+  if (max >= 0 && wanted > max) {
+    if (WriteNumber(kPtyMax, wanted)) {
+      g_pty_max_found = max;
+      signal(SIGINT, PutBackAndEnd);
+      signal(SIGTERM, PutBackAndEnd);
+      std::cout << "pseudo-terminal limit raised from " << max << " to " << wanted
+                << " for the run" << std::endl;
+    } else {
+      std::cout << "pseudo-terminal limit " << max << " could not be raised (not root?)"
+                << std::endl;
+    }
   }
-  signal(SIGPIPE, SIG_IGN);
-  HostDirectory host;
-  PrepareHost(host);
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  const rlim_t needed = static_cast<rlim_t>(count) + kSpareDescriptors;
+  if (files.rlim_cur < needed) {
+    files.rlim_cur = needed;
+    if (files.rlim_max < needed) files.rlim_max = needed;
+    if (setrlimit(RLIMIT_NOFILE, &files) != 0) {
+      getrlimit(RLIMIT_NOFILE, &files);
+      files.rlim_cur = files.rlim_max;
+      setrlimit(RLIMIT_NOFILE, &files);
+    }
+  }
+}
 
-  std::vector<Node> nodes(static_cast<std::size_t>(count));
+// What stopped the start of more nodes, in the terms of the limits that could have.
+void SayWhatLimited(int started, int error) {
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  rlimit processes{};
+  getrlimit(RLIMIT_NPROC, &processes);
+  std::cout << "could start only " << started << " nodes: " << std::strerror(error)
+            << " (pseudo-terminals in use " << ReadNumber("/proc/sys/kernel/pty/nr") << " of "
+            << ReadNumber(kPtyMax) << ", open files limit " << files.rlim_cur
+            << ", processes limit " << processes.rlim_cur << ", pid_max "
+            << ReadNumber("/proc/sys/kernel/pid_max") << ")" << std::endl;
+}
+
+int StartNodes(const HostDirectory& host, const std::string& program, std::vector<Node>& nodes) {
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  if (files.rlim_cur != RLIM_INFINITY && nodes.size() + kSpareDescriptors > files.rlim_cur) {
+    nodes.resize(files.rlim_cur > kSpareDescriptors ? files.rlim_cur - kSpareDescriptors : 0);
+    std::cout << "limited to " << nodes.size() << " nodes by the open files limit of "
+              << files.rlim_cur << " (hard limit " << files.rlim_max
+              << ", which only a process with CAP_SYS_RESOURCE may raise)" << std::endl;
+  }
   int started = 0;
   for (Node& node : nodes) {
-    if (!StartNode(host, started, node)) {
-      std::cerr << "could start only " << started << " nodes: " << std::strerror(errno) << "\n";
+    if (!StartNode(host, program, started, node)) {
+      SayWhatLimited(started, errno);
       if (node.master >= 0) close(node.master);
+      node.master = -1;
       break;
     }
     ++started;
     Pump(nodes, 0);
   }
   nodes.resize(static_cast<std::size_t>(started));
-  std::cout << "nodes: " << started << std::endl;
+  return started;
+}
 
+bool AllPrompted(std::vector<Node>& nodes) {
   const auto begun = Clock::now();
   const auto all_prompted = [&] {
     return std::all_of(nodes.begin(), nodes.end(), [](const Node& n) { return n.prompted; });
@@ -219,43 +289,97 @@ int main(int argc, char** argv) {
   while (!all_prompted() && SecondsSince(begun) < 300) Pump(nodes, 50);
   if (!all_prompted()) {
     std::cerr << "not every node reached the prompt\n";
-    return 1;
+    return false;
   }
   std::cout << "every node at the prompt after " << Fixed(SecondsSince(begun), 1) << " s"
             << std::endl;
   const auto settle = Clock::now();
   while (SecondsSince(settle) < 1) Pump(nodes, 100);
+  return true;
+}
 
+struct Waiting {
+  double cpu = 0;          // seconds, all threads of all nodes
+  long long switches = 0;  // all threads of all nodes
+  double wall = 0;
+  double pss_kib = 0;      // a node
+};
+
+// What the nodes cost together over kSampleSeconds while they wait.
+Waiting Sample(std::vector<Node>& nodes) {
   std::vector<double> cpu_before;
   std::vector<long long> switches_before;
   for (const Node& node : nodes) {
-    cpu_before.push_back(ThreadsCpuSeconds(node.pid));
+    cpu_before.push_back(CpuSeconds(node.pid));
     switches_before.push_back(ContextSwitches(node.pid));
   }
   const auto sample = Clock::now();
   while (SecondsSince(sample) < kSampleSeconds) Pump(nodes, 100);
-  const double wall = SecondsSince(sample);
-  double cpu = 0;
-  long long switches = 0;
+  Waiting waiting;
+  waiting.wall = SecondsSince(sample);
   long long pss = 0;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    cpu += ThreadsCpuSeconds(nodes[i].pid) - cpu_before[i];
-    switches += ContextSwitches(nodes[i].pid) - switches_before[i];
+    waiting.cpu += CpuSeconds(nodes[i].pid) - cpu_before[i];
+    waiting.switches += ContextSwitches(nodes[i].pid) - switches_before[i];
     pss += PssKiB(nodes[i].pid);
   }
-  const double n = static_cast<double>(nodes.size());
-  Figure("CPU of all " + std::to_string(started) + " waiting nodes together over 10 s",
-         Fixed(100.0 * cpu / wall, 4) + " % of one core (" + Fixed(cpu * 1000, 3) +
-             " ms of CPU in all)",
-         "< 0.5 %");
-  Figure("wake-ups (context switches) per waiting node per second",
-         Fixed(static_cast<double>(switches) / n / wall, 3) + " (" + std::to_string(switches) +
-             " in all)",
-         "<= 0.1");
+  waiting.pss_kib = static_cast<double>(pss) / static_cast<double>(nodes.size());
+  return waiting;
+}
+
+void PrintWaiting(const std::string& who, const Waiting& waiting, std::size_t count) {
+  const double n = static_cast<double>(count);
+  Figure("CPU of all " + std::to_string(count) + " waiting " + who + " together over 10 s",
+         Fixed(100.0 * waiting.cpu / waiting.wall, 4) + " % of one core (" +
+             Fixed(waiting.cpu * 1000, 3) + " ms of CPU in all threads)",
+         "0");
+  Figure("wake-ups (context switches) of the waiting " + who + " per node per second",
+         Fixed(static_cast<double>(waiting.switches) / n / waiting.wall, 3) + " (" +
+             std::to_string(waiting.switches) + " in all)",
+         "0");
+}
+
+// Every node still there ends: its pseudo-terminal is closed, and it is killed when that
+// does not end it.
+void EndAll(std::vector<Node>& nodes) {
+  for (Node& node : nodes) {
+    if (node.master >= 0) close(node.master);
+    node.master = -1;
+  }
+  const auto start = Clock::now();
+  bool all = false;
+  while (!all && SecondsSince(start) < 30) {
+    all = true;
+    for (Node& node : nodes) all = Reap(node, WNOHANG) && all;
+    if (!all) usleep(10000);
+  }
+  for (Node& node : nodes) {
+    if (!node.ended) {
+      kill(node.pid, SIGKILL);
+      Reap(node, 0);
+    }
+  }
+}
+
+int RunNodes(int count) {
+  signal(SIGPIPE, SIG_IGN);
+  MakeRoom(count);
+  HostDirectory host;
+  PrepareHost(host);
+
+  std::vector<Node> nodes(static_cast<std::size_t>(count));
+  const int started = StartNodes(host, host.path() + "/dozey", nodes);
+  std::cout << "nodes: " << started << std::endl;
+  if (started < 2 || !AllPrompted(nodes)) {
+    EndAll(nodes);
+    return 1;
+  }
+  const Waiting door = Sample(nodes);
+  PrintWaiting("nodes", door, nodes.size());
   Figure("proportional memory (Pss) of all nodes together",
-         Fixed(static_cast<double>(pss) / 1024.0, 1) + " MiB (" +
-             Fixed(static_cast<double>(pss) / n, 0) + " KiB a node)",
-         "< 512 MiB");
+         Fixed(door.pss_kib * static_cast<double>(nodes.size()) / 1024.0, 1) + " MiB (" +
+             Fixed(door.pss_kib, 0) + " KiB a node)",
+         "< 512 MiB for 1,000 nodes");
 
   // Hang-ups one at a time, so that each is timed on its own: half by SIGHUP, half by
   // closing the node's pseudo-terminal.
@@ -276,18 +400,20 @@ int main(int argc, char** argv) {
          "p99 <= 50 ms");
   if (missed > 0) std::cout << "nodes that did not end within 5 s of a hang-up: " << missed << "\n";
 
-  // The rest leave the dream by the entry prompt's G and must end normally.
-  for (std::size_t i = 2 * tries; i < nodes.size(); ++i) WriteAll(nodes[i].master, "G");
+  // Up to 800 of the rest leave the dream by the entry prompt's G and must end normally
+  // (each takes the day stamps' lock on the way out); any more are hung up afterwards.
+  const std::size_t leavers = std::min<std::size_t>(nodes.size(), 2 * tries + 800);
+  for (std::size_t i = 2 * tries; i < leavers; ++i) WriteAll(nodes[i].master, "G");
   const auto leaving = Clock::now();
   const auto all_ended = [&] {
     bool all = true;
-    for (Node& node : nodes) all = Reap(node, WNOHANG) && all;
+    for (std::size_t i = 2 * tries; i < leavers; ++i) all = Reap(nodes[i], WNOHANG) && all;
     return all;
   };
   while (!all_ended() && SecondsSince(leaving) < 300) Pump(nodes, 50);
   int normal = 0;
   int left = 0;
-  for (std::size_t i = 2 * tries; i < nodes.size(); ++i) {
+  for (std::size_t i = 2 * tries; i < leavers; ++i) {
     Node& node = nodes[i];
     ++left;
     if (node.ended && WIFEXITED(node.status) && WEXITSTATUS(node.status) == 0 &&
@@ -297,12 +423,33 @@ int main(int argc, char** argv) {
   }
   std::cout << "nodes that left by G and ended normally: " << normal << " of " << left
             << " (after " << Fixed(SecondsSince(leaving), 1) << " s)" << std::endl;
-  for (Node& node : nodes) {
-    if (!node.ended) {
-      kill(node.pid, SIGKILL);
-      Reap(node, 0);
-    }
-    if (node.master >= 0) close(node.master);
+  EndAll(nodes);
+
+  // The reference programs, as many, waiting in the same way.
+  std::vector<Node> references(static_cast<std::size_t>(started));
+  const int references_started = StartNodes(host, PollWaitBinary(), references);
+  if (references_started < started || !AllPrompted(references)) {
+    EndAll(references);
+    return 1;
   }
+  const Waiting reference = Sample(references);
+  EndAll(references);
+  PrintWaiting("reference programs", reference, references.size());
+  Compared("proportional memory (Pss) of a waiting node, beside a static C++ program waiting "
+           "in poll() on its pseudo-terminal (" + std::to_string(started) + " of each)",
+           door.pss_kib, reference.pss_kib, "KiB", 1, 1.3);
   return normal == left && missed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int count = NodeCount(argc, argv);
+  if (count < 2) {
+    std::cerr << "at least 2 nodes\n";
+    return 1;
+  }
+  const int status = RunNodes(count);
+  PutPtyMaxBack();
+  return status;
 }

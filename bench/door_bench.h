@@ -8,10 +8,12 @@
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -31,6 +33,19 @@ using Clock = std::chrono::steady_clock;
 inline double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// The door measured: the one this build made, or DOZEY_BENCH_BINARY (an older build, to
+// print the figures of before a change in the same way).
+inline std::string DoorBinary() {
+  const char* other = getenv("DOZEY_BENCH_BINARY");
+  return other != nullptr && *other != '\0' ? other : DOZEY_BINARY;
+}
+
+// The reference programs, built beside the benchmarks: a C++ hello (dynamic, as a C++
+// program is usually built) and a C++ program that only waits in poll() on its terminal,
+// built the way the door is (static).
+inline std::string HelloBinary() { return DOZEY_REFERENCE_HELLO; }
+inline std::string PollWaitBinary() { return DOZEY_REFERENCE_POLL_WAIT; }
 
 // What the door writes on its console and on the caller's line, read as it comes, so that
 // neither pseudo-terminal ever fills up and holds the door back. A side it lacks is -1.
@@ -104,7 +119,7 @@ class HostDirectory {
     std::string pattern = (std::filesystem::temp_directory_path() / "dozey-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
     path_ = pattern;
-    std::filesystem::copy_file(DOZEY_BINARY, path_ + "/dozey");
+    std::filesystem::copy_file(DoorBinary(), path_ + "/dozey");
     ResetDayStamps();
   }
   ~HostDirectory() {
@@ -120,15 +135,17 @@ class HostDirectory {
     std::ofstream(path_ + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
   }
 
-  // Settings with COM1 at `com1` (none when empty) and the drop file INFO.<node>.
-  void Prepare(const std::string& com1, int node, int com_port, long speed) const {
+  // Settings with COM1 at `com1` (none when empty) and the drop file INFO.<node>; the driver
+  // FOSSIL is the board's own connection on standard input and output.
+  void Prepare(const std::string& com1, int node, int com_port, long speed,
+               const std::string& driver = "INTERNAL") const {
     Write("DOZEY.CFG", "BoardName=Bench Board\r\n" + (com1.empty() ? "" : "COM1=" + com1 + "\r\n"));
     std::string drop;
     for (const std::string& line :
          {std::string("1"), std::string("3"), std::string("0"), std::string("0"),
           std::string("60"), std::string("`2Grey `0Knight"), std::string("ann"),
           std::string("lee"), std::to_string(com_port), std::to_string(speed),
-          std::to_string(speed), std::string("INTERNAL"), std::string("0"),
+          std::to_string(speed), driver, std::string("0"),
           std::string("0")}) {
       drop += line + "\r\n";
     }
@@ -183,9 +200,14 @@ class Line {
 class Door {
  public:
   Door(const HostDirectory& host, const std::string& argument, bool with_console)
+      : Door(host.path() + "/dozey", argument, host.path(), with_console) {}
+
+  // Any program, started the same way in `dir`.
+  Door(const std::string& program, const std::string& argument, const std::string& dir,
+       bool with_console)
       : started_(Clock::now()) {
-    const std::string program = host.path() + "/dozey";
-    std::vector<std::string> texts{program, argument};
+    std::vector<std::string> texts{program};
+    if (!argument.empty()) texts.push_back(argument);
     std::vector<char*> argv;
     for (std::string& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);
@@ -193,7 +215,6 @@ class Door {
     std::vector<char*> envp;
     for (std::string& text : env_texts) envp.push_back(text.data());
     envp.push_back(nullptr);
-    const std::string dir = host.path();
 
     if (with_console) {
       winsize size{};
@@ -230,6 +251,24 @@ class Door {
   int console() const { return console_; }
   Clock::time_point started() const { return started_; }
 
+  // Waits for the program to end by itself, reading its screen meanwhile; the CPU time of
+  // all its threads, or -1 when it did not end within `seconds`.
+  double CpuAtTheEnd(double seconds) {
+    const auto start = Clock::now();
+    Streams drain(console_, -1);
+    for (;;) {
+      int status = 0;
+      rusage usage{};
+      if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
+        pid_ = -1;
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+      }
+      if (SecondsSince(start) > seconds) return -1;
+      drain.Pump(5);
+    }
+  }
+
   // SIGTERM ends a visit in order without handing anything to the host.
   void Stop() {
     if (pid_ <= 0) return;
@@ -263,22 +302,18 @@ inline long long ProcField(pid_t pid, const std::string& file, const std::string
   throw std::runtime_error("no " + name + " in /proc/<pid>/" + file);
 }
 
-// CPU time the process has used, in seconds: the scheduler's nanosecond count where the
-// kernel keeps it, else utime + stime from /proc/<pid>/stat.
+// CPU time the process has used so far, in seconds, summed over all its threads: the
+// scheduler's nanosecond count of each.
 inline double CpuSeconds(pid_t pid) {
-  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
-  long long nanoseconds = 0;
-  if (schedstat >> nanoseconds) return nanoseconds / 1e9;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(all.substr(all.rfind(')') + 2));
-  std::string field;
-  long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stoll(field);
-    if (i == 15) stime = std::stoll(field);
+  double sum = 0;
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ignored;
+  for (const auto& task : std::filesystem::directory_iterator(dir, ignored)) {
+    std::ifstream in(task.path() / "schedstat");
+    long long nanoseconds = 0;
+    if (in >> nanoseconds) sum += static_cast<double>(nanoseconds) / 1e9;
   }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return sum;
 }
 
 inline void Figure(const std::string& name, const std::string& value, const std::string& target) {
@@ -291,6 +326,23 @@ inline std::string Fixed(double value, int decimals) {
   out.precision(decimals);
   out << value;
   return out.str();
+}
+
+// A figure of the door beside the same figure of its reference, with their ratio and the
+// target the ratio must meet.
+inline void Compared(const std::string& name, double door, double reference,
+                     const std::string& unit, int decimals, double most_ratio) {
+  const double ratio = reference > 0 ? door / reference : 0;
+  std::cout << name << ": dozey " << Fixed(door, decimals) << " " << unit << ", reference "
+            << Fixed(reference, decimals) << " " << unit << ", ratio " << Fixed(ratio, 2)
+            << " (target: <= " << Fixed(most_ratio, 2) << "x"
+            << (ratio <= most_ratio ? ", met" : ", NOT met") << ")" << std::endl;
+}
+
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace bench

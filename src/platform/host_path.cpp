@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -45,12 +46,47 @@ std::string ExistingSpelling(const std::string& dir, std::string_view name) {
   return found;
 }
 
+bool Exists(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0;
+}
+
+char OtherCase(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
+  return c;
+}
+
+// The same answer as the listing, found with a look at one or two names, when that is sure:
+// the exact spelling (unless the directory ignores case, which shows as the name found in
+// every letter's other case too), else the upper-case one. Empty when only the listing can
+// tell: no name of either spelling, or a directory that may ignore case.
+std::string QuickSpelling(const std::string& prefix, std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos) {
+    return "";
+  }
+  const std::string exact(name);
+  if (Exists(prefix + exact)) {
+    std::string flipped = exact;
+    for (char& c : flipped) c = OtherCase(c);
+    if (flipped == exact || !Exists(prefix + flipped)) return exact;
+    return "";
+  }
+  const std::string upper = UpperCase(name);
+  if (upper != exact && Exists(prefix + upper)) return upper;
+  return "";
+}
+
 }  // namespace
 
 std::string HostPath(const std::string& dir, std::string_view name) {
   std::string prefix = dir;
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-  const std::string existing = ExistingSpelling(dir, name);
+  // Most names are there in the exact or the upper-case spelling, so the directory is listed
+  // only when neither is: a directory of thousands of mail files is not read for each file.
+  std::string existing = QuickSpelling(prefix, name);
+  if (existing.empty()) existing = ExistingSpelling(dir, name);
   return prefix + (existing.empty() ? UpperCase(name) : existing);
 }
 

@@ -28,7 +28,11 @@ struct SendResult {
 class Link {
  public:
   virtual ~Link() = default;
-  virtual bool CarrierLost() = 0;
+  virtual bool CarrierLost() = 0;  // asks the line itself
+  // What the line's own events have shown so far (an end of file read, a send refused as
+  // gone, SIGHUP) without asking the device: cheap enough to check before every printed
+  // piece, while CarrierLost is asked at every flush and wait.
+  virtual bool CarrierKnownLost() { return CarrierLost(); }
   virtual int ReadByte() = 0;  // the oldest received byte 0..255, or -1 when none waits
   // What a wait watches so that it wakes for `wanted` on this line (a received byte, room
   // after a hold, or a hang-up alone) and for the caller hanging up in any case. Empty when

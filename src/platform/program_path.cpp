@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/descriptor.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
 

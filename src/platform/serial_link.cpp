@@ -91,6 +91,8 @@ class SerialLink : public Link {
     return ended_ || HangUpSignalled();
   }
 
+  bool CarrierKnownLost() override { return ended_ || HangUpSignalled(); }
+
   int ReadByte() override { return received_.Take(line_, ended_); }
 
   std::vector<Watched> Watches(Watch wanted) const override {

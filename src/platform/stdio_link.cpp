@@ -67,6 +67,8 @@ class StdioLink : public Link {
     return ended_ || HangUpSignalled();
   }
 
+  bool CarrierKnownLost() override { return ended_ || HangUpSignalled(); }
+
   int ReadByte() override {
     if (!raw_telnet_) return received_.Take(in_, ended_);
     if (!kept_.empty()) {

@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "platform/descriptor.h"
 #include "platform/file_errors.h"
+#include "platform/monotonic_time.h"
 #include "platform/write_all.h"
 
 namespace dozey {
@@ -52,6 +54,22 @@ pid_t MakerOf(std::string_view name, const std::string& host) {
 }
 
 bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Leftovers are looked for by the first temporary a run makes in a directory, and again
+// once this long has passed since: a directory of thousands of mail files is not read for
+// every lock, and a node that outlives a crashed one (a lock is taken over as stale only
+// after about 36 s) still clears what that one left.
+constexpr double kLeftoverLookEvery = 30;
+
+bool LookedForLeftoversLately(const std::string& dir) {
+  static std::map<std::string, double> looked;
+  const double now = MonotonicNow();
+  const auto [at, first] = looked.try_emplace(dir, now);
+  if (first) return false;
+  if (now - at->second < kLeftoverLookEvery) return true;
+  at->second = now;
+  return false;
+}
 
 }  // namespace
 
@@ -98,6 +116,7 @@ TemporaryFile::RemovedName::~RemovedName() {
 }
 
 void RemoveLeftoverTemporaries(const std::string& dir) {
+  if (LookedForLeftoversLately(dir)) return;
   const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(dir.empty() ? "." : dir.c_str()),
                                                      closedir);
   if (!listing) return;

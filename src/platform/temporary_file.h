@@ -43,7 +43,8 @@ class TemporaryFile {
 // The name of the temporary that process `pid` of this host makes in `dir` (ending in '/').
 std::string TemporaryName(const std::string& dir, pid_t pid);
 
-// Removes the temporaries in `dir` left by processes of this host that no longer exist.
+// Removes the temporaries in `dir` left by processes of this host that no longer exist; a
+// run looks for them in a directory at its first temporary there and every half minute after.
 void RemoveLeftoverTemporaries(const std::string& dir);
 
 }  // namespace dozey

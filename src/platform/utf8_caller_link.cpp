@@ -20,6 +20,7 @@ class Utf8CallerLink : public Link {
   explicit Utf8CallerLink(std::unique_ptr<Link> line) : line_(std::move(line)) {}
 
   bool CarrierLost() override { return line_->CarrierLost(); }
+  bool CarrierKnownLost() override { return line_->CarrierKnownLost(); }
 
   int ReadByte() override {
     for (int byte = line_->ReadByte(); byte >= 0; byte = line_->ReadByte()) {

@@ -72,13 +72,15 @@ void Terminal::PortNotOpened(const std::string& error_text) {
   LogFatalError(error_text);
 }
 
-void Terminal::CheckCarrier() {
+void Terminal::CheckCarrier() { CarrierCheck(true); }
+
+void Terminal::CarrierCheck(bool ask_the_line) {
   if (holding_on_) return;
   // Where keys come from the sysop's terminal alone, it is the caller's: it going away, or
   // having no keyboard at all, is a hang-up.
   if (StopSignalled() || (keyboard_only_ && (HangUpSignalled() || console_->Gone()))) ExitDoor();
   if (LocalMode) return;
-  if (link_->CarrierLost()) CarrierDropped();
+  if (ask_the_line ? link_->CarrierLost() : link_->CarrierKnownLost()) CarrierDropped();
 }
 
 void Terminal::CarrierDropped() {
@@ -163,8 +165,9 @@ void Terminal::Flush() {
   FlushRemote();
 }
 
-bool Terminal::CallerGoneAtTheEnd() {
-  return holding_on_ && !LocalMode && link_->CarrierLost();
+bool Terminal::CallerGoneAtTheEnd(bool ask_the_line) {
+  return holding_on_ && !LocalMode &&
+         (ask_the_line ? link_->CarrierLost() : link_->CarrierKnownLost());
 }
 
 void Terminal::FlushRemote() {
@@ -172,7 +175,7 @@ void Terminal::FlushRemote() {
   int refused = 0;
   while (done < remote_out_.size()) {
     CheckCarrier();
-    if (CallerGoneAtTheEnd()) break;
+    if (CallerGoneAtTheEnd(true)) break;
     const SendResult sent = link_->Send(std::string_view(remote_out_).substr(done));
     done += sent.taken;
     if (sent.outcome == SendOutcome::Taken) {

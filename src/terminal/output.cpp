@@ -54,7 +54,7 @@ std::string Terminal::AnsiColor(int fg, int bg) const {
 void Terminal::SetColor(int fg, int bg) { PrintText(AnsiColor(fg, bg)); }
 
 void Terminal::PrintText(std::string_view text) {
-  CheckCarrier();
+  CarrierCheck(false);
   for (;;) {
     const std::size_t code = text.find(kControlC);
     if (code == std::string_view::npos) break;
@@ -93,7 +93,7 @@ void Terminal::NewLines(int n) {
 }
 
 void Terminal::ClearScreen() {
-  CheckCarrier();
+  CarrierCheck(false);
   PrintText(AnsiEnabled ? "\x1b[2J" : "\x0c");
 }
 
@@ -116,9 +116,10 @@ void Terminal::WriteLocal(std::string_view text) {
 
 void Terminal::SendRemote(std::string_view text) {
   if (text.empty()) return;
-  // Every byte goes out behind a carrier check; one check covers the bytes gathered together.
-  CheckCarrier();
-  if (caller_cut_off_ || CallerGoneAtTheEnd()) return;
+  // Every byte goes out behind a carrier check: the line is asked when the bytes gathered
+  // together are flushed, so gathering them only looks at what it has shown already.
+  CarrierCheck(false);
+  if (caller_cut_off_ || CallerGoneAtTheEnd(false)) return;
   remote_out_ += text;
   if (remote_out_.size() >= kFlushAt) Flush();
 }

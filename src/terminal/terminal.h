@@ -102,7 +102,7 @@ class Terminal {
   // Once the return to the host holds on to the end, what is meant for a caller who has hung
   // up is dropped (the sysop's screen still gets it) rather than refused until it counts as
   // a serial fault.
-  bool CallerGoneAtTheEnd();
+  bool CallerGoneAtTheEnd(bool ask_the_line);
   // The terminal's only blocking: until what `wanted` says comes (a key, room on a held line,
   // or no more than a hang-up), the caller or the sysop's terminal hangs up, a signal comes or
   // `deadline` (monotonic seconds) is due.
@@ -132,6 +132,10 @@ class Terminal {
   // The caller's line cannot be used: the sysop is told and the run ends with `error_text`
   // logged.
   [[noreturn]] void PortNotOpened(const std::string& error_text);
+  // A stop, a hang-up, or a lost carrier ends the run. The line itself is asked when
+  // `ask_the_line` (at every flush and wait); otherwise only what it has already shown
+  // counts, so a printed piece costs no system call.
+  void CarrierCheck(bool ask_the_line);
 
   Clock& clock_;
   LinkOpener& links_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,9 @@ HostDir::HostDir() {
   std::string pattern = (fs::temp_directory_path() / "dozey-e2e-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
   path_ = pattern;
-  fs::copy_file(DOZEY_BINARY, File("dozey"));
+  // DOZEY_E2E_BINARY: another build of the door to drive, such as one for another machine.
+  const char* other = std::getenv("DOZEY_E2E_BINARY");
+  fs::copy_file(other != nullptr && *other != '\0' ? other : DOZEY_BINARY, File("dozey"));
 }
 
 HostDir::~HostDir() {
