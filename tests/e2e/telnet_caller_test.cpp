@@ -11,10 +11,12 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
 #include "support/child_process.h"
+#include "support/pty_session.h"
 
 namespace {
 
@@ -28,7 +30,10 @@ class TelnetCaller {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
       throw std::runtime_error("socketpair failed");
     }
-    const std::string program = host.File("dozey");
+    std::vector<std::string> command = ProgramCommand(host.File("dozey"), {node});
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
     const std::string dir = host.path();
     pid_ = Spawn([&] {
       const int quiet = open("/dev/null", O_RDWR);
@@ -37,7 +42,7 @@ class TelnetCaller {
         _exit(2);
       }
       setsid();
-      execl(program.c_str(), program.c_str(), node.c_str(), static_cast<char*>(nullptr));
+      execv(argv[0], argv.data());
       _exit(3);
     });
     close(ends[0]);

@@ -54,16 +54,20 @@ std::vector<std::string> TerminalEnvironment(std::string_view lang) {
   return env;
 }
 
+std::vector<std::string> ProgramCommand(const std::string& path,
+                                        const std::vector<std::string>& args) {
+  std::vector<std::string> command{path};
+  const char* emulator = std::getenv("DOZEY_E2E_EMULATOR");
+  if (emulator != nullptr && *emulator != '\0' && path.substr(path.rfind('/') + 1) == "dozey") {
+    command = {emulator, "-0", path, path};
+  }
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
+}
+
 PtySession::PtySession(const PtyProgram& program) {
   // Everything the child needs is built before the fork: after it only exec may run.
-  std::vector<std::string> argv_texts{program.path};
-  // DOZEY_E2E_EMULATOR (qemu-user) runs a door built for another machine, by its own path.
-  const char* emulator = std::getenv("DOZEY_E2E_EMULATOR");
-  if (emulator != nullptr && *emulator != '\0' &&
-      program.path.substr(program.path.rfind('/') + 1) == "dozey") {
-    argv_texts = {emulator, "-0", program.path, program.path};
-  }
-  argv_texts.insert(argv_texts.end(), program.args.begin(), program.args.end());
+  std::vector<std::string> argv_texts = ProgramCommand(program.path, program.args);
   std::vector<std::string> env_texts = program.env;
   std::vector<char*> argv = NullTerminated(argv_texts);
   std::vector<char*> envp = NullTerminated(env_texts);

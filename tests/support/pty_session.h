@@ -33,6 +33,11 @@ struct PtyProgram {
   int gid = -1;
 };
 
+// The command line that starts `path` with `args`: a door built for another machine runs
+// under DOZEY_E2E_EMULATOR (qemu-user), by its own path.
+std::vector<std::string> ProgramCommand(const std::string& path,
+                                        const std::vector<std::string>& args);
+
 // A terminal's environment: TERM=ansi and the given locale ("C" keeps bytes 128..255 as they
 // are, "C.UTF-8" makes the console translate them).
 std::vector<std::string> TerminalEnvironment(std::string_view lang = "C");
