@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <set>
 #include <memory>
+#include <set>
 
 #include "platform/descriptor.h"
 #include "platform/file_errors.h"
