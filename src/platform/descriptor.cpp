@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <string>
 #include <utility>
 
 namespace dozey {
@@ -33,9 +34,15 @@ int Descriptor::Release() { return std::exchange(fd_, -1); }
 
 Descriptor OwnDescriptor(int fd, int access_mode) {
   if (isatty(fd)) {
-    char name[PATH_MAX];
-    if (ttyname_r(fd, name, sizeof name) == 0) {
-      const int own = open(name, access_mode | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // Grown only as far as the name needs: a buffer of PATH_MAX on the stack would push the
+    // calls below it into stack pages that every waiting node then keeps.
+    std::string name(32, '\0');
+    int found = 0;
+    while ((found = ttyname_r(fd, name.data(), name.size())) == ERANGE && name.size() < PATH_MAX) {
+      name.resize(name.size() * 2);
+    }
+    if (found == 0) {
+      const int own = open(name.c_str(), access_mode | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
       if (own >= 0) return Descriptor(own, true);
     }
   }

@@ -17,6 +17,10 @@ namespace dozey {
 
 namespace {
 
+// What a read asks for at most, and at least once the file's own size was read.
+constexpr std::size_t kReadChunk = 8192;
+constexpr std::size_t kFirstStep = 256;
+
 std::string ParentDirectory(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -119,17 +123,22 @@ std::string ReadWholeFile(const std::string& path) {
 std::string ReadFileStart(const std::string& path, std::size_t limit) {
   const Descriptor file = OpenPlainFile(path, O_RDONLY);
   if (!file.valid()) ThrowFileError("cannot open", path);
+  // Read straight into the string, its first read sized by the file (one byte more, to see
+  // its end): a chunk on the stack would stay in the stack pages of every waiting node.
+  struct stat status {};
+  std::size_t chunk = fstat(file.fd(), &status) == 0 && S_ISREG(status.st_mode)
+                          ? static_cast<std::size_t>(status.st_size) + 1
+                          : kReadChunk;
   std::string content;
-  char chunk[8192];
   while (content.size() < limit) {
-    const ssize_t n = read(file.fd(), chunk, std::min(sizeof chunk, limit - content.size()));
-    if (n > 0) {
-      content.append(chunk, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      ThrowFileError("cannot read", path);
-    }
+    const std::size_t at = content.size();
+    content.resize(at + std::min(chunk, limit - at));
+    const ssize_t n = read(file.fd(), content.data() + at, content.size() - at);
+    content.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n == 0) break;
+    if (n < 0 && errno != EINTR) ThrowFileError("cannot read", path);
+    // The file grew since: read on in steps that grow with it.
+    chunk = std::clamp(content.size(), kFirstStep, kReadChunk);
   }
   return content;
 }

@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <poll.h>
 #include <time.h>
 
@@ -12,6 +13,9 @@
 namespace dozey {
 
 namespace {
+
+// Seconds of waiting after which the heap is trimmed before it begins.
+constexpr double kLongWait = 1;
 
 struct LocalNow {
   tm fields{};
@@ -62,6 +66,9 @@ class SystemClock : public Clock {
     const double milliseconds = std::ceil(std::max(0.0, seconds) * 1000.0);
     // A wait without a deadline of its own still ends once in 24 days; the caller waits again.
     const int timeout = static_cast<int>(std::min(milliseconds, static_cast<double>(INT_MAX)));
+    // A node that waits long (mostly for its caller's key) gives the heap's free pages back
+    // first: a board holds many such nodes at once.
+    if (seconds > kLongWait) malloc_trim(0);
     // A signal ends the wait early on purpose (EINTR): the caller looks at its flags next.
     poll(fds.data(), fds.size(), timeout);
     DrainSignalWake();

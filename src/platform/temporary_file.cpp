@@ -9,12 +9,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <map>
 #include <memory>
+#include <set>
 
 #include "platform/descriptor.h"
 #include "platform/file_errors.h"
-#include "platform/monotonic_time.h"
 #include "platform/write_all.h"
 
 namespace dozey {
@@ -55,20 +54,25 @@ pid_t MakerOf(std::string_view name, const std::string& host) {
 
 bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
-// Leftovers are looked for by the first temporary a run makes in a directory, and again
-// once this long has passed since: a directory of thousands of mail files is not read for
-// every lock, and a node that outlives a crashed one (a lock is taken over as stale only
-// after about 36 s) still clears what that one left.
-constexpr double kLeftoverLookEvery = 30;
+// The directories this run made temporaries in, where a leftover may be looked for when the
+// run is over.
+std::set<std::string>& DirectoriesWrittenIn() {
+  static std::set<std::string> dirs;
+  return dirs;
+}
 
-bool LookedForLeftoversLately(const std::string& dir) {
-  static std::map<std::string, double> looked;
-  const double now = MonotonicNow();
-  const auto [at, first] = looked.try_emplace(dir, now);
-  if (first) return false;
-  if (now - at->second < kLeftoverLookEvery) return true;
-  at->second = now;
-  return false;
+void RemoveLeftoverTemporaries(const std::string& dir) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(dir.empty() ? "." : dir.c_str()),
+                                                     closedir);
+  if (!listing) return;
+  const std::string host = HostTag();
+  const pid_t self = getpid();
+  while (const dirent* entry = readdir(listing.get())) {
+    const pid_t maker = MakerOf(entry->d_name, host);
+    if (maker > 0 && maker != self && ProcessGone(maker)) {
+      unlinkat(dirfd(listing.get()), entry->d_name, 0);
+    }
+  }
 }
 
 }  // namespace
@@ -76,7 +80,7 @@ bool LookedForLeftoversLately(const std::string& dir) {
 TemporaryFile::TemporaryFile(const std::string& path, std::string_view bytes,
                              const struct stat* keep) {
   const std::string dir = DirectoryOf(path);
-  RemoveLeftoverTemporaries(dir);
+  DirectoriesWrittenIn().insert(dir);
   // One process makes one temporary at a time, so a file under its own name is a leftover
   // of an earlier process that had the same number.
   const std::string name = TemporaryName(dir, getpid());
@@ -115,19 +119,8 @@ TemporaryFile::RemovedName::~RemovedName() {
   if (!path.empty()) unlink(path.c_str());
 }
 
-void RemoveLeftoverTemporaries(const std::string& dir) {
-  if (LookedForLeftoversLately(dir)) return;
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(dir.empty() ? "." : dir.c_str()),
-                                                     closedir);
-  if (!listing) return;
-  const std::string host = HostTag();
-  const pid_t self = getpid();
-  while (const dirent* entry = readdir(listing.get())) {
-    const pid_t maker = MakerOf(entry->d_name, host);
-    if (maker > 0 && maker != self && ProcessGone(maker)) {
-      unlinkat(dirfd(listing.get()), entry->d_name, 0);
-    }
-  }
+void RemoveLeftoverTemporariesWhereThisRunWrote() {
+  for (const std::string& dir : DirectoriesWrittenIn()) RemoveLeftoverTemporaries(dir);
 }
 
 }  // namespace dozey

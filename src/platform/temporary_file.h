@@ -43,8 +43,9 @@ class TemporaryFile {
 // The name of the temporary that process `pid` of this host makes in `dir` (ending in '/').
 std::string TemporaryName(const std::string& dir, pid_t pid);
 
-// Removes the temporaries in `dir` left by processes of this host that no longer exist; a
-// run looks for them in a directory at its first temporary there and every half minute after.
-void RemoveLeftoverTemporaries(const std::string& dir);
+// Removes the temporaries left by processes of this host that no longer exist, in every
+// directory this run made a temporary in. Called once the run is over: a directory of
+// thousands of mail files is read after the caller's last byte, not before the first one.
+void RemoveLeftoverTemporariesWhereThisRunWrote();
 
 }  // namespace dozey

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "platform/temporary_file.h"
 #include "platform_test_kit.h"
 
 // How often the host directory is read. A directory of thousands of mail files must not be
@@ -69,7 +70,7 @@ TEST(DirectoryListing, AFileAnotherNodeMakesBetweenLookupsIsFound) {
   EXPECT_EQ(HostPath(dir.slash(), "Mail9.Dat"), dir / "MAIL9.DAT");
 }
 
-TEST(DirectoryListing, LocksOfOneRunLookForLeftoversOnceAtFirst) {
+TEST(DirectoryListing, LocksOfOneRunLookForLeftoversOnceWhenTheRunIsOver) {
   TempDir dir;
   const int before = g_listings;
   for (int i = 0; i < 5; ++i) {
@@ -77,6 +78,8 @@ TEST(DirectoryListing, LocksOfOneRunLookForLeftoversOnceAtFirst) {
     ASSERT_TRUE(dozey::CreateExclusive(lock, "K\r\n"));
     std::filesystem::remove(lock);
   }
+  EXPECT_EQ(g_listings - before, 0);
+  dozey::RemoveLeftoverTemporariesWhereThisRunWrote();
   EXPECT_EQ(g_listings - before, 1);
 }
 

@@ -96,7 +96,7 @@ pid_t AProcessThatHasEnded() {
   return pid;
 }
 
-TEST(HostFiles, TemporariesLeftByEndedProcessesOfThisHostAreRemoved) {
+TEST(HostFiles, TemporariesLeftByEndedProcessesOfThisHostAreRemovedWhenTheRunIsOver) {
   TempDir dir;
   const pid_t ended = AProcessThatHasEnded();
   const std::string left = dozey::TemporaryName(dir.slash(), ended);
@@ -106,6 +106,8 @@ TEST(HostFiles, TemporariesLeftByEndedProcessesOfThisHostAreRemoved) {
     std::ofstream(name) << "K\r\n";
   }
   ASSERT_TRUE(dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n"));
+  EXPECT_TRUE(std::filesystem::exists(left)) << "a lock does not read the whole directory";
+  dozey::RemoveLeftoverTemporariesWhereThisRunWrote();
   EXPECT_FALSE(std::filesystem::exists(left)) << "its maker is gone";
   EXPECT_TRUE(std::filesystem::exists(live)) << "its maker may still be writing it";
   EXPECT_TRUE(std::filesystem::exists(other_host)) << "another host's process may be alive";
