@@ -15,6 +15,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/whole_visit.h"
 #include "support/child_process.h"
 #include "support/pty_session.h"
 
@@ -92,21 +93,13 @@ class TelnetCaller {
 
 class TelnetSocket : public testing::Test {
  protected:
-  void SetUp() override {
-    host.Write("DOZEY.CFG", "BoardName=Demo Board\r\n");
-    host.WriteDayStamps(500, kInstallStamp);
-    DropFile drop;
-    drop.com_port = "1";
-    drop.speed = "38400";
-    drop.driver = "SOCKET";
-    host.Write("INFO.2", drop.Text());
-  }
+  void SetUp() override { PrepareWholeVisit(host, "", "38400", "SOCKET"); }
 
   HostDir host;
 };
 
 TEST_F(TelnetSocket, CommandsNeverReachAPromptOrTheNewsAnd255IsDoubled) {
-  TelnetCaller caller(host, "2");
+  TelnetCaller caller(host, "1");
   ASSERT_TRUE(caller.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << caller.received();
   EXPECT_EQ(caller.received().rfind("\xff\xfb\x01\xff\xfb\x03", 0), 0u)
       << "WILL ECHO and WILL SUPPRESS-GO-AHEAD come first";
@@ -138,7 +131,7 @@ TEST_F(TelnetSocket, CommandsNeverReachAPromptOrTheNewsAnd255IsDoubled) {
 }
 
 TEST_F(TelnetSocket, TheCallersXoffPausesTheScreenUntilXon) {
-  TelnetCaller caller(host, "2");
+  TelnetCaller caller(host, "1");
   ASSERT_TRUE(caller.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << caller.received();
   caller.Send("\x13" "E");
   EXPECT_FALSE(caller.ReadUntil("Your command, ", 1500)) << "the square waits for the XON";
