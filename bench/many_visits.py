@@ -159,7 +159,7 @@ def check(host, nodes, killed):
         if seen.get(entry, 0) != 1:
             problems.append("node %d's entry is there %d times" % (node.index, seen.get(entry, 0)))
     # A lock file, or a temporary left behind, whatever its case. The killed node's temporary
-    # is cleaned by the next node that makes one.
+    # is cleaned by the node that takes its lock over.
     leftovers = [name for name in os.listdir(host)
                  if any(mark in name.upper() for mark in (".DTX", ".TXX", ".DAX", "DOZEYTMP"))]
     if leftovers:

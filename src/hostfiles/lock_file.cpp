@@ -1,9 +1,12 @@
 #include "hostfiles/lock_file.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/any_case_names.h"
 #include "platform/files.h"
+#include "platform/temporary_file.h"
 #include "terminal/terminal.h"
 #include "terminal/utilities.h"
 
@@ -27,10 +30,12 @@ constexpr int kDenialTicks = 54;
 constexpr int kMessageRow = 20;
 constexpr int kMessageColumn = 50;
 
-// The lock under any case of its name that holds the file now. An empty lock file is no lock
-// and goes on sight.
+// The lock under its own spelling, or else under one another program makes, that holds the
+// file now. An empty lock file is no lock and goes on sight.
 std::optional<FoundLock> FindHolder(const std::string& lock_path) {
-  for (const std::string& path : AnyCaseSpellings(lock_path)) {
+  std::vector<std::string> spellings = {lock_path};
+  for (std::string& other : OtherSpellingsPresent(lock_path)) spellings.push_back(std::move(other));
+  for (const std::string& path : spellings) {
     if (!FileExists(path)) continue;
     if (const std::optional<FileVersion> version = VersionOf(path)) return FoundLock{path, *version};
   }
@@ -64,8 +69,7 @@ std::optional<FileLock::Mark> TryTake(const std::string& lock_path,
   const std::optional<FileVersion> made = CreateExclusive(lock_path, kLockContent);
   if (made) {
     const FileLock::Mark mark = MarkOf(lock_path, *made);
-    const std::vector<std::string> spellings = AnyCaseSpellings(lock_path);
-    if (spellings.size() < 2) return mark;
+    if (OtherSpellingsPresent(lock_path).empty()) return mark;
     RemoveFile(lock_path);
   }
   holder = FindHolder(lock_path);
@@ -123,6 +127,8 @@ bool FileLock::TakeOver(Terminal& term, const FoundLock& stale) {
   // sees the file free.
   held_.lock_path = stale.path;
   held_.ours = MarkOfReplaced(stale.path, ReplaceFile(stale.path, kLockContent));
+  // A node died holding it: what it was writing goes too.
+  RemoveLeftoverTemporaries(stale.path.substr(0, stale.path.rfind('/') + 1), stale.version);
   try {
     term.LogNotice("stale lock taken over: " + stale.path + "  ");
   } catch (const FileError&) {

@@ -15,8 +15,8 @@ std::string LockName(const std::string& guarded_path);
 
 // Holds the lock of one shared file from the moment its lock file is this node's until Unlock
 // or the end of its scope, so every way out of the program gives the lock back, one that
-// leaves while the lock is still being taken included. A lock file under any case of the lock
-// name holds the file: another program may spell it otherwise.
+// leaves while the lock is still being taken included. A lock file under the lock name in
+// upper or lower case holds the file too: another program may spell it so.
 class FileLock {
  public:
   FileLock(Terminal& term, std::string guarded_path);  // LockFile: waits, then takes it

@@ -1,46 +1,60 @@
 #include "platform/any_case_names.h"
 
-#include <dirent.h>
+#include <sys/stat.h>
 
-#include <algorithm>
-#include <memory>
-#include <string_view>
+#include <optional>
 
 namespace dozey {
 
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+std::string InCase(std::string name, bool upper) {
+  for (char& c : name) {
+    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return name;
+}
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+// The name with only its first letter in the other case: no program makes it, so a directory
+// that shows a file under it ignores case.
+std::string OddSpelling(std::string name) {
+  for (char& c : name) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      c = static_cast<char>(c ^ 0x20);
+      break;
+    }
+  }
+  return name;
+}
+
+std::optional<struct stat> Look(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return std::nullopt;
+  return status;
 }
 
 }  // namespace
 
-std::vector<std::string> AnyCaseSpellings(const std::string& path) {
+std::vector<std::string> OtherSpellingsPresent(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = path.substr(dir.size());
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(dir.empty() ? "." : dir.c_str()),
-                                                     closedir);
-  if (!listing) return {path};
-  bool exact = false;
-  std::vector<std::string> others;
-  while (const dirent* entry = readdir(listing.get())) {
-    const std::string_view entry_name = entry->d_name;
-    if (entry_name == name) {
-      exact = true;
-    } else if (SameIgnoringCase(entry_name, name)) {
-      others.emplace_back(entry_name);
-    }
+  const std::optional<struct stat> exact = Look(path);
+  std::vector<std::string> found;
+  for (const std::string& spelling : {InCase(name, true), InCase(name, false)}) {
+    if (spelling == name) continue;
+    const std::optional<struct stat> other = Look(dir + spelling);
+    if (!other) continue;
+    // One file under both names: the directory ignores case.
+    if (exact && other->st_dev == exact->st_dev && other->st_ino == exact->st_ino) continue;
+    found.push_back(dir + spelling);
   }
-  std::sort(others.begin(), others.end());
-  std::vector<std::string> paths;
-  if (exact) paths.push_back(path);
-  for (const std::string& other : others) paths.push_back(dir + other);
-  return paths;
+  // A share may give every name of one file a number of its own.
+  if (!found.empty() && exact && OddSpelling(name) != name && Look(dir + OddSpelling(name))) {
+    return {};
+  }
+  return found;
 }
 
 }  // namespace dozey

@@ -5,10 +5,11 @@
 
 namespace dozey {
 
-// Every path in the directory of `path` whose name is the name of `path` in any case, looked
-// up afresh each time (another program may have made one a moment ago): `path` itself first
-// when it exists, then the others in name order; `path` alone, for the caller to look at,
-// when the directory cannot be listed.
-std::vector<std::string> AnyCaseSpellings(const std::string& path);
+// The files other than `path` itself that stand under the spellings of its name another
+// program makes: all in upper case, as DOS makes every name, and all in lower case, as a
+// Unix port may. Each is looked at afresh by its name, so a directory of thousands of mail
+// files is never read for it; none where the directory ignores case, since there `path`
+// already is every spelling of the name.
+std::vector<std::string> OtherSpellingsPresent(const std::string& path);
 
 }  // namespace dozey

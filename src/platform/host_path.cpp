@@ -17,6 +17,14 @@ std::string UpperCase(std::string_view text) {
   return upper;
 }
 
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return lower;
+}
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -26,20 +34,24 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // The spelling of `name` that exists in `dir`: the exact one first, then the upper-case one,
-// then the first other in name order, so the choice never depends on the directory's order.
+// then the lower-case one, then the first other in name order, so the choice never depends
+// on the directory's order.
 std::string ExistingSpelling(const std::string& dir, std::string_view name) {
   const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(dir.empty() ? "." : dir.c_str()),
                                                      closedir);
   if (!listing) return "";
   const std::string upper = UpperCase(name);
+  const std::string lower = LowerCase(name);
+  const auto rank = [&](std::string_view spelling) {
+    return spelling == upper ? 0 : spelling == lower ? 1 : 2;
+  };
   std::string found;
   while (const dirent* entry = readdir(listing.get())) {
     const std::string_view entry_name = entry->d_name;
     if (!SameIgnoringCase(entry_name, name)) continue;
     if (entry_name == name) return std::string(name);
-    if (entry_name == upper) {
-      found = upper;
-    } else if (found != upper && (found.empty() || entry_name < found)) {
+    if (found.empty() || rank(entry_name) < rank(found) ||
+        (rank(entry_name) == rank(found) && entry_name < found)) {
       found = entry_name;
     }
   }
@@ -57,10 +69,10 @@ char OtherCase(char c) {
   return c;
 }
 
-// The same answer as the listing, found with a look at one or two names, when that is sure:
-// the exact spelling (unless the directory ignores case, which shows as the name found in
-// every letter's other case too), else the upper-case one. Empty when only the listing can
-// tell: no name of either spelling, or a directory that may ignore case.
+// The same answer as the listing, found with a look at a few names, when that is sure: the
+// exact spelling (unless the directory ignores case, which shows as the name found in every
+// letter's other case too), else the upper-case one, else the lower-case one. Empty when
+// only the listing can tell: no name of those spellings, or a directory that may ignore case.
 std::string QuickSpelling(const std::string& prefix, std::string_view name) {
   if (name.empty() || name.find('/') != std::string_view::npos ||
       name.find('\0') != std::string_view::npos) {
@@ -75,6 +87,8 @@ std::string QuickSpelling(const std::string& prefix, std::string_view name) {
   }
   const std::string upper = UpperCase(name);
   if (upper != exact && Exists(prefix + upper)) return upper;
+  const std::string lower = LowerCase(name);
+  if (lower != exact && Exists(prefix + lower)) return lower;
   return "";
 }
 
@@ -83,8 +97,9 @@ std::string QuickSpelling(const std::string& prefix, std::string_view name) {
 std::string HostPath(const std::string& dir, std::string_view name) {
   std::string prefix = dir;
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-  // Most names are there in the exact or the upper-case spelling, so the directory is listed
-  // only when neither is: a directory of thousands of mail files is not read for each file.
+  // Most names are there in the exact, the upper-case or the lower-case spelling, so the
+  // directory is listed only when none is: a directory of thousands of mail files is not
+  // read for each file.
   std::string existing = QuickSpelling(prefix, name);
   if (existing.empty()) existing = ExistingSpelling(dir, name);
   return prefix + (existing.empty() ? UpperCase(name) : existing);

@@ -10,7 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
-#include <set>
+#include <string_view>
 
 #include "platform/descriptor.h"
 #include "platform/file_errors.h"
@@ -54,14 +54,24 @@ pid_t MakerOf(std::string_view name, const std::string& host) {
 
 bool ProcessGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
-// The directories this run made temporaries in, where a leftover may be looked for when the
-// run is over.
-std::set<std::string>& DirectoriesWrittenIn() {
-  static std::set<std::string> dirs;
-  return dirs;
+// The temporary under a name of any host that is the stale lock's other name, as the node
+// that made the lock and died before it removed the temporary left it: the same size and
+// time of making (a share may give each name an inode number of its own).
+bool IsTheStaleLock(int dir_fd, const char* name, const std::optional<FileVersion>& stale) {
+  if (!stale || std::string_view(name).substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) {
+    return false;
+  }
+  struct stat status {};
+  if (fstatat(dir_fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  return status.st_size == stale->size && status.st_mtim.tv_sec == stale->modified_seconds &&
+         status.st_mtim.tv_nsec == stale->modified_nanoseconds;
 }
 
-void RemoveLeftoverTemporaries(const std::string& dir) {
+}  // namespace
+
+void RemoveLeftoverTemporaries(const std::string& dir, const std::optional<FileVersion>& stale) {
   const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(dir.empty() ? "." : dir.c_str()),
                                                      closedir);
   if (!listing) return;
@@ -69,18 +79,16 @@ void RemoveLeftoverTemporaries(const std::string& dir) {
   const pid_t self = getpid();
   while (const dirent* entry = readdir(listing.get())) {
     const pid_t maker = MakerOf(entry->d_name, host);
-    if (maker > 0 && maker != self && ProcessGone(maker)) {
+    if ((maker > 0 && maker != self && ProcessGone(maker)) ||
+        IsTheStaleLock(dirfd(listing.get()), entry->d_name, stale)) {
       unlinkat(dirfd(listing.get()), entry->d_name, 0);
     }
   }
 }
 
-}  // namespace
-
 TemporaryFile::TemporaryFile(const std::string& path, std::string_view bytes,
                              const struct stat* keep) {
   const std::string dir = DirectoryOf(path);
-  DirectoriesWrittenIn().insert(dir);
   // One process makes one temporary at a time, so a file under its own name is a leftover
   // of an earlier process that had the same number.
   const std::string name = TemporaryName(dir, getpid());
@@ -117,10 +125,6 @@ std::string TemporaryName(const std::string& dir, pid_t pid) {
 
 TemporaryFile::RemovedName::~RemovedName() {
   if (!path.empty()) unlink(path.c_str());
-}
-
-void RemoveLeftoverTemporariesWhereThisRunWrote() {
-  for (const std::string& dir : DirectoriesWrittenIn()) RemoveLeftoverTemporaries(dir);
 }
 
 }  // namespace dozey

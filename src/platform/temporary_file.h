@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,9 +44,12 @@ class TemporaryFile {
 // The name of the temporary that process `pid` of this host makes in `dir` (ending in '/').
 std::string TemporaryName(const std::string& dir, pid_t pid);
 
-// Removes the temporaries left by processes of this host that no longer exist, in every
-// directory this run made a temporary in. Called once the run is over: a directory of
-// thousands of mail files is read after the caller's last byte, not before the first one.
-void RemoveLeftoverTemporariesWhereThisRunWrote();
+// Removes from `dir` (ending in '/') the temporaries left by processes of this host that no
+// longer exist, and the one of any host that is the other name of `stale`, a stale lock found
+// there: its maker died between making the lock and removing the temporary. Called where a
+// node has died, as a stale lock shows, so a directory of thousands of mail files is not read
+// on every visit.
+void RemoveLeftoverTemporaries(const std::string& dir,
+                               const std::optional<FileVersion>& stale = std::nullopt);
 
 }  // namespace dozey

@@ -13,7 +13,6 @@
 #include "platform/descriptor.h"
 #include "platform/files.h"
 #include "platform/signals.h"
-#include "platform/temporary_file.h"
 #include "run/daily_gate.h"
 #include "run/drop_file.h"
 #include "run/return_to_host.h"
@@ -177,9 +176,7 @@ int RunOnThisMachine(int argc, char** argv) {
     const bool by_bare_name = argc > 0 && std::string_view(argv[0]).find('/') == std::string_view::npos;
     devices.open_usage_console = MakeUsageConsole;
     devices.started_elsewhere = by_bare_name && !IsWorkingDirectory(program_dir);
-    const int code = RunDozey(tail, devices);
-    RemoveLeftoverTemporariesWhereThisRunWrote();
-    return code;
+    return RunDozey(tail, devices);
   } catch (const std::exception& error) {
     // Before the run began: the program's own directory or DOZEY.CFG could not be read.
     LogTrappedError(*clock, error.what());

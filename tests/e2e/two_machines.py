@@ -5,8 +5,8 @@ Each machine is a mount of its own and a host name of its own (every node it run
 namespace named for it). First 16 nodes, 8 on each machine, play whole visits at once: a
 transfer to the own alias and an announcement each; every mail file, day stamp and news entry
 must be exact and no lock or temporary may be left. Then a node on the first machine is killed
-while it holds the news file's lock, a node on the second takes that lock over (and says so in
-DEBUG.MUL), and a later node on the first machine clears the temporary the dead one left.
+while it holds the news file's lock, and a node on the second takes that lock over (and says so
+in DEBUG.MUL) and clears the temporary the dead one left.
 Last a node on the first machine hangs (SIGSTOP) holding the news lock; the second machine's
 node takes it over and lets go, another program takes the lock, and when the hung node goes on
 (SIGCONT) it must leave that program's lock alone.
@@ -144,14 +144,13 @@ def at_news_lock(work, signal_name):
 
 def killed_holder(work, share, mounts, binary):
     """Phase two: alpha's node dies holding the news lock, beta's takes it over."""
-    prepare(share, binary, 3)
+    prepare(share, binary, 2)
     victim_env = at_news_lock(work, "KILL")
     on = {m: machine_launcher(work, m, mounts[m]) for m in MACHINES}
     # Each one alone, so the lock is the dead node's when the next one wants it.
     victim = play(1, lambda i: many_visits.Node(0, mounts["alpha"], on["alpha"], victim_env))[0]
     taker = play(1, lambda i: many_visits.Node(1, mounts["beta"], on["beta"]))[0]
-    cleaner = play(1, lambda i: many_visits.Node(2, mounts["alpha"], on["alpha"]))[0]
-    nodes = [victim, taker, cleaner]
+    nodes = [victim, taker]
     problems = many_visits.check(share, nodes, victim)
     if victim.process.wait() != -signal.SIGKILL:
         problems.append("the node meant to die holding the news lock ended with %d" %

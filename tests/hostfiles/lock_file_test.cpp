@@ -1,7 +1,9 @@
 #include "hostfiles/lock_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -106,6 +108,20 @@ TEST_F(FileLockTest, StaleLockIsTakenOverAfterThirtyTests) {
   EXPECT_FALSE(Exists(LockPath()));
 }
 
+TEST_F(FileLockTest, TheNodeThatTakesAStaleLockOverRemovesTheTemporaryItsMakerLeft) {
+  // The dead node, on another machine, had linked its lock and not yet removed the temporary.
+  WriteBytes(LockPath(), kLock);
+  std::filesystem::last_write_time(LockPath(), std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::minutes(1));
+  const std::string left = t.Path("DOZEYTMP.4242.other-machine");
+  ASSERT_EQ(link(LockPath().c_str(), left.c_str()), 0);
+  WriteBytes(t.Path("DOZEYTMP.4243.other-machine"), kLock);  // a live node's, made later
+  dozey::FileLock lock(t.term, Guarded());
+  EXPECT_FALSE(Exists(left));
+  EXPECT_TRUE(Exists(t.Path("DOZEYTMP.4243.other-machine")));
+  lock.Unlock();
+}
+
 TEST_F(FileLockTest, ALockThatChangesHandsIsNoStaleLock) {
   WriteBytes(LockPath(), "first node\r\n");
   // Twenty tests in, the first node lets go and another takes the lock at once.
@@ -120,12 +136,13 @@ TEST_F(FileLockTest, ALockThatChangesHandsIsNoStaleLock) {
   EXPECT_EQ(Contents(LockPath()), kLock);
 }
 
-TEST_F(FileLockTest, ALockUnderAnotherCaseOfItsNameHoldsTheFile) {
+TEST_F(FileLockTest, ALockUnderItsNameInUpperOrLowerCaseHoldsTheFile) {
   struct Case {
     const char* guarded;
     const char* held;
   };
-  for (const Case& c : {Case{"lognow.txt", "LOGNOW.TXX"}, Case{"MAIL7.DAT", "Mail7.daX"}}) {
+  for (const Case& c : {Case{"lognow.txt", "LOGNOW.TXX"}, Case{"MAIL7.DAT", "mail7.dax"},
+                        Case{"LogNow.TXT", "LOGNOW.TXX"}, Case{"LogNow.TXT", "lognow.txx"}}) {
     LockTestTerminal here;
     WriteBytes(here.Path(c.held), "another program\r\n");
     dozey::FileLock lock(here.term, here.Path(c.guarded));

@@ -5,13 +5,14 @@
 #include <atomic>
 #include <fstream>
 
+#include "hostfiles/lock_file.h"
+#include "hostfiles/lock_test_terminal.h"
 #include "platform/files.h"
 #include "platform/temporary_file.h"
 #include "platform_test_kit.h"
 
 // How often the host directory is read. A directory of thousands of mail files must not be
-// listed for every name the door looks up, nor for every lock it takes; the answers stay
-// those of a listing.
+// listed for every name the door looks up, nor for any lock it takes but a stale one.
 
 namespace {
 
@@ -40,7 +41,7 @@ struct Lookup {
   bool listed;  // only a listing can tell
 };
 
-TEST(DirectoryListing, ANameThereInTheExactOrUpperCaseIsFoundWithoutAListing) {
+TEST(DirectoryListing, ANameThereInTheExactUpperOrLowerCaseIsFoundWithoutAListing) {
   const Lookup lookups[] = {
       {{"DOZEY.DTE"}, "DOZEY.DTE", "DOZEY.DTE", false},
       {{"LOGNOW.TXT"}, "LogNow.TXT", "LOGNOW.TXT", false},
@@ -48,7 +49,9 @@ TEST(DirectoryListing, ANameThereInTheExactOrUpperCaseIsFoundWithoutAListing) {
       // Every letter found in its other case too, as a directory that ignores case shows it.
       {{"Mail3.Dat", "mAIL3.dAT"}, "Mail3.Dat", "Mail3.Dat", true},
       {{"INFO.1"}, "INFO.1", "INFO.1", false},
-      {{"lognow.txt"}, "LogNow.TXT", "lognow.txt", true},
+      {{"lognow.txt"}, "LogNow.TXT", "lognow.txt", false},
+      {{"lognow.txt", "Lognow.txt"}, "LogNow.TXT", "lognow.txt", false},
+      {{"Lognow.txt"}, "LogNow.TXT", "Lognow.txt", true},
       {{"INFO.10"}, "info.1", "INFO.1", true},
       {{}, "MAIL7.DAT", "MAIL7.DAT", true},
   };
@@ -70,17 +73,18 @@ TEST(DirectoryListing, AFileAnotherNodeMakesBetweenLookupsIsFound) {
   EXPECT_EQ(HostPath(dir.slash(), "Mail9.Dat"), dir / "MAIL9.DAT");
 }
 
-TEST(DirectoryListing, LocksOfOneRunLookForLeftoversOnceWhenTheRunIsOver) {
-  TempDir dir;
+TEST(DirectoryListing, LocksAreTakenWithoutAListingAndAStaleOneIsTakenOverWithOne) {
+  LockTestTerminal t;
   const int before = g_listings;
-  for (int i = 0; i < 5; ++i) {
-    const std::string lock = dir / "DOZEY.DTX";
-    ASSERT_TRUE(dozey::CreateExclusive(lock, "K\r\n"));
-    std::filesystem::remove(lock);
+  for (const char* guarded : {"DOZEY.DTE", "lognow.txt", "MAIL7.DAT", "DOZEY.DTE"}) {
+    dozey::FileLock lock(t.term, t.Path(guarded));
+    lock.Unlock();
   }
   EXPECT_EQ(g_listings - before, 0);
-  dozey::RemoveLeftoverTemporariesWhereThisRunWrote();
-  EXPECT_EQ(g_listings - before, 1);
+  std::ofstream(t.Path("DOZEY.DTX")) << "K\r\n";
+  std::ofstream(t.Path("DEBUG.MUL")) << "";  // where the take-over is logged
+  dozey::FileLock lock(t.term, t.Path("DOZEY.DTE"));
+  EXPECT_EQ(g_listings - before, 1) << "the look for what the dead node left";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -96,22 +97,31 @@ pid_t AProcessThatHasEnded() {
   return pid;
 }
 
-TEST(HostFiles, TemporariesLeftByEndedProcessesOfThisHostAreRemovedWhenTheRunIsOver) {
+TEST(HostFiles, TemporariesLeftByDeadNodesAreRemoved) {
   TempDir dir;
   const pid_t ended = AProcessThatHasEnded();
   const std::string left = dozey::TemporaryName(dir.slash(), ended);
   const std::string live = dozey::TemporaryName(dir.slash(), getppid());
   const std::string other_host = dir / ("DOZEYTMP." + std::to_string(ended) + ".elsewhere");
-  for (const std::string& name : {left, live, other_host, dir / "DOZEYTMP.TXT"}) {
+  const std::string stale_lock = dir / "LOGNOW.TXX";
+  const std::string stale_lock_temporary = dir / "DOZEYTMP.4242.elsewhere";
+  for (const std::string& name : {left, live, other_host, dir / "DOZEYTMP.TXT", stale_lock}) {
     std::ofstream(name) << "K\r\n";
   }
+  // Made long before the others, as a lock is that stood through the whole wait.
+  std::filesystem::last_write_time(stale_lock, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::minutes(1));
+  ASSERT_EQ(link(stale_lock.c_str(), stale_lock_temporary.c_str()), 0);
   ASSERT_TRUE(dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n"));
   EXPECT_TRUE(std::filesystem::exists(left)) << "a lock does not read the whole directory";
-  dozey::RemoveLeftoverTemporariesWhereThisRunWrote();
+  dozey::RemoveLeftoverTemporaries(dir.slash(), dozey::VersionOf(stale_lock));
   EXPECT_FALSE(std::filesystem::exists(left)) << "its maker is gone";
+  EXPECT_FALSE(std::filesystem::exists(stale_lock_temporary))
+      << "the stale lock's other name: its maker died holding it";
   EXPECT_TRUE(std::filesystem::exists(live)) << "its maker may still be writing it";
   EXPECT_TRUE(std::filesystem::exists(other_host)) << "another host's process may be alive";
   EXPECT_TRUE(std::filesystem::exists(dir / "DOZEYTMP.TXT")) << "not a temporary's name";
+  EXPECT_TRUE(std::filesystem::exists(stale_lock)) << "the lock is the taker's to replace";
 }
 
 TEST(AppendFile, CutBackLeavesTheFileAsItWas) {

@@ -24,12 +24,14 @@ TEST(HostPath, ExistingFileIsFoundWhateverItsCase) {
   EXPECT_EQ(HostPath(dir.slash(), "LogNow.TXT"), dir / "lognow.txt");
 }
 
-TEST(HostPath, ExactSpellingThenUpperCaseIsPreferred) {
+TEST(HostPath, ExactSpellingThenUpperThenLowerCaseIsPreferred) {
   TempDir dir;
-  Touch(dir / "mail3.dat");
+  Touch(dir / "maIL3.dat");
   Touch(dir / "Mail3.Dat");
   EXPECT_EQ(HostPath(dir.slash(), "Mail3.Dat"), dir / "Mail3.Dat");
-  EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "Mail3.Dat");
+  EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "Mail3.Dat") << "the first in name order";
+  Touch(dir / "mail3.dat");
+  EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "mail3.dat");
   Touch(dir / "MAIL3.DAT");
   EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "MAIL3.DAT");
 }
