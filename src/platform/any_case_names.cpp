@@ -4,17 +4,11 @@
 
 #include <optional>
 
+#include "platform/letter_case.h"
+
 namespace dozey {
 
 namespace {
-
-std::string InCase(std::string name, bool upper) {
-  for (char& c : name) {
-    if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return name;
-}
 
 // The name with only its first letter in the other case: no program makes it, so a directory
 // that shows a file under it ignores case.
@@ -42,7 +36,7 @@ std::vector<std::string> OtherSpellingsPresent(const std::string& path) {
   const std::string name = path.substr(dir.size());
   const std::optional<struct stat> exact = Look(path);
   std::vector<std::string> found;
-  for (const std::string& spelling : {InCase(name, true), InCase(name, false)}) {
+  for (const std::string& spelling : {UpperCase(name), LowerCase(name)}) {
     if (spelling == name) continue;
     const std::optional<struct stat> other = Look(dir + spelling);
     if (!other) continue;

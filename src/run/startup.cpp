@@ -12,6 +12,7 @@
 #include "hostfiles/uninstall.h"
 #include "platform/descriptor.h"
 #include "platform/files.h"
+#include "platform/letter_case.h"
 #include "platform/signals.h"
 #include "run/daily_gate.h"
 #include "run/drop_file.h"
@@ -23,13 +24,6 @@
 namespace dozey {
 
 namespace {
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
-}
 
 // The drop file of the node the command tail names; empty when it names none.
 std::string DropFilePath(const std::string& program_dir, const std::string& tail) {
