@@ -7,7 +7,9 @@
 //
 // Nodes: DOZEY_BENCH_NODES or --nodes N (default 1000). For more nodes than the machine's
 // pseudo-terminal limit allows, the limit (/proc/sys/kernel/pty/max) is raised for the run
-// when it may be, and put back afterwards.
+// when it may be, and put back afterwards. For more nodes than one process may hold the
+// pseudo-terminals of (its open files limit), keepers hold the rest: child processes that
+// start their share of the nodes, hold them waiting and hang them up at the end.
 #include <sys/resource.h>
 #include <sys/syscall.h>
 
@@ -56,6 +58,14 @@ struct Node {
   bool prompted = false;
   bool ended = false;
   int status = 0;
+  bool kept = false;  // started and held by a keeper, which also reaps it
+};
+
+// A child process holding the pseudo-terminals of nodes past this process's own limit.
+struct Keeper {
+  pid_t pid = -1;
+  int report = -1;   // its nodes' process ids, sent once all of them are at the prompt
+  int release = -1;  // closed to have it hang its nodes up and end
 };
 
 bool StartNode(const HostDirectory& host, const std::string& program, int number, Node& node) {
@@ -110,7 +120,7 @@ void Pump(std::vector<Node>& nodes, int ms) {
 }
 
 bool Reap(Node& node, int options) {
-  if (node.ended) return true;
+  if (node.ended || node.kept) return true;
   if (waitpid(node.pid, &node.status, options) != node.pid) return false;
   node.ended = true;
   if (node.pidfd >= 0) close(node.pidfd);
@@ -257,19 +267,22 @@ void SayWhatLimited(int started, int error) {
             << ReadNumber("/proc/sys/kernel/pid_max") << ")" << std::endl;
 }
 
-int StartNodes(const HostDirectory& host, const std::string& program, std::vector<Node>& nodes) {
+// How many nodes' pseudo-terminals one process may hold, a few descriptors kept free.
+std::size_t OwnRoom() {
   rlimit files{};
   getrlimit(RLIMIT_NOFILE, &files);
-  if (files.rlim_cur != RLIM_INFINITY && nodes.size() + kSpareDescriptors > files.rlim_cur) {
-    nodes.resize(files.rlim_cur > kSpareDescriptors ? files.rlim_cur - kSpareDescriptors : 0);
-    std::cout << "limited to " << nodes.size() << " nodes by the open files limit of "
-              << files.rlim_cur << " (hard limit " << files.rlim_max
-              << ", which only a process with CAP_SYS_RESOURCE may raise)" << std::endl;
-  }
+  if (files.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  return files.rlim_cur > kSpareDescriptors ? files.rlim_cur - kSpareDescriptors : 0;
+}
+
+// Starts nodes numbered from `first`, one into each place of `nodes`; fewer when a limit
+// stops it (said), and `nodes` shrinks to those started.
+void StartEach(const HostDirectory& host, const std::string& program, int first,
+               std::vector<Node>& nodes) {
   int started = 0;
   for (Node& node : nodes) {
-    if (!StartNode(host, program, started, node)) {
-      SayWhatLimited(started, errno);
+    if (!StartNode(host, program, first + started, node)) {
+      SayWhatLimited(first + started, errno);
       if (node.master >= 0) close(node.master);
       node.master = -1;
       break;
@@ -278,21 +291,127 @@ int StartNodes(const HostDirectory& host, const std::string& program, std::vecto
     Pump(nodes, 0);
   }
   nodes.resize(static_cast<std::size_t>(started));
-  return started;
 }
 
-bool AllPrompted(std::vector<Node>& nodes) {
+bool AllPrompted(std::vector<Node>& nodes, const std::string& whose);
+void EndAll(std::vector<Node>& nodes);
+
+// Reads what the nodes send until `release` is closed, sleeping in poll() meanwhile.
+void HoldUntilReleased(std::vector<Node>& nodes, int release) {
+  std::vector<pollfd> fds{{release, POLLIN, 0}};
+  for (const Node& node : nodes) fds.push_back({node.master, POLLIN, 0});
+  while (true) {
+    if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
+    if (fds[0].revents != 0) return;
+    for (std::size_t i = 1; i < fds.size(); ++i) {
+      if (fds[i].revents == 0) continue;
+      char buffer[4096];
+      if (read(fds[i].fd, buffer, sizeof buffer) <= 0 && errno != EAGAIN && errno != EINTR) {
+        fds[i].fd = -1;  // hung up: its master is closed with the rest at the end
+      }
+    }
+  }
+}
+
+Keeper StartKeeper(const HostDirectory& host, const std::string& program, int first,
+                   std::size_t count, const std::vector<Keeper>& earlier) {
+  int report[2];
+  int release[2];
+  if (pipe2(report, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) return {};
+  Keeper keeper;
+  keeper.pid = fork();
+  if (keeper.pid == 0) {
+    close(report[0]);
+    close(release[1]);
+    // Only the bench may let an earlier keeper go.
+    for (const Keeper& other : earlier) {
+      close(other.report);
+      close(other.release);
+    }
+    std::vector<Node> nodes(count);
+    StartEach(host, program, first, nodes);
+    if (AllPrompted(nodes, "of the keeper of nodes " + std::to_string(first) + " on")) {
+      std::string pids;
+      for (const Node& node : nodes) pids += std::to_string(node.pid) + "\n";
+      WriteAll(report[1], pids);
+    }
+    close(report[1]);
+    HoldUntilReleased(nodes, release[0]);
+    EndAll(nodes);
+    _exit(0);
+  }
+  close(report[1]);
+  close(release[0]);
+  keeper.report = report[0];
+  keeper.release = release[1];
+  return keeper;
+}
+
+// The nodes a keeper started, once all of them are at the prompt.
+void TakeReport(Keeper& keeper, std::vector<Node>& nodes) {
+  std::string pids;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = read(keeper.report, buffer, sizeof buffer)) > 0) pids.append(buffer, n);
+  close(keeper.report);
+  keeper.report = -1;
+  std::istringstream lines(pids);
+  pid_t pid = 0;
+  while (lines >> pid) {
+    Node node;
+    node.pid = pid;
+    node.prompted = true;
+    node.kept = true;
+    nodes.push_back(node);
+  }
+}
+
+void ReleaseKeepers(std::vector<Keeper>& keepers) {
+  for (Keeper& keeper : keepers) {
+    if (keeper.pid <= 0) continue;
+    close(keeper.release);
+    waitpid(keeper.pid, nullptr, 0);
+    keeper.pid = -1;
+  }
+}
+
+// Nodes into every place of `nodes`, as many as this process may hold, the others started by
+// keepers (begun first, while this process holds few descriptors for them to inherit); the
+// nodes of the keepers follow this process's own once all are at the prompt. False when not
+// every node this process started reached the prompt.
+bool StartNodes(const HostDirectory& host, const std::string& program, std::vector<Node>& nodes,
+                std::vector<Keeper>& keepers) {
+  const std::size_t count = nodes.size();
+  const std::size_t room = OwnRoom();
+  const std::size_t own = std::min(count, room);
+  for (std::size_t first = own; first < count && room > 0; first += room) {
+    keepers.push_back(StartKeeper(host, program, static_cast<int>(first),
+                                  std::min(room, count - first), keepers));
+  }
+  if (!keepers.empty()) {
+    std::cout << "this process holds " << own << " nodes (its open files limit is "
+              << room + kSpareDescriptors << "), " << keepers.size() << " keepers the other "
+              << count - own << std::endl;
+  }
+  nodes.resize(own);
+  StartEach(host, program, 0, nodes);
+  const bool prompted = AllPrompted(nodes, "of this process");
+  for (Keeper& keeper : keepers) TakeReport(keeper, nodes);
+  return prompted;
+}
+
+bool AllPrompted(std::vector<Node>& nodes, const std::string& whose) {
   const auto begun = Clock::now();
   const auto all_prompted = [&] {
     return std::all_of(nodes.begin(), nodes.end(), [](const Node& n) { return n.prompted; });
   };
   while (!all_prompted() && SecondsSince(begun) < 300) Pump(nodes, 50);
   if (!all_prompted()) {
-    std::cerr << "not every node reached the prompt\n";
+    std::cerr << "not every node " << whose << " reached the prompt\n";
     return false;
   }
-  std::cout << "every node at the prompt after " << Fixed(SecondsSince(begun), 1) << " s"
-            << std::endl;
+  std::cout << "every node " << whose << " at the prompt after " << Fixed(SecondsSince(begun), 1)
+            << " s" << std::endl;
   const auto settle = Clock::now();
   while (SecondsSince(settle) < 1) Pump(nodes, 100);
   return true;
@@ -368,10 +487,13 @@ int RunNodes(int count) {
   PrepareHost(host);
 
   std::vector<Node> nodes(static_cast<std::size_t>(count));
-  const int started = StartNodes(host, host.path() + "/dozey", nodes);
+  std::vector<Keeper> keepers;
+  const bool prompted = StartNodes(host, host.path() + "/dozey", nodes, keepers);
+  const int started = static_cast<int>(nodes.size());
   std::cout << "nodes: " << started << std::endl;
-  if (started < 2 || !AllPrompted(nodes)) {
+  if (started < 2 || !prompted) {
     EndAll(nodes);
+    ReleaseKeepers(keepers);
     return 1;
   }
   const Waiting door = Sample(nodes);
@@ -382,8 +504,10 @@ int RunNodes(int count) {
          "< 512 MiB for 1,000 nodes");
 
   // Hang-ups one at a time, so that each is timed on its own: half by SIGHUP, half by
-  // closing the node's pseudo-terminal.
-  const std::size_t tries = std::min<std::size_t>(kReactionTries, nodes.size() / 3);
+  // closing the node's pseudo-terminal. They and the leavers below are nodes of this process.
+  const auto own = static_cast<std::size_t>(
+      std::count_if(nodes.begin(), nodes.end(), [](const Node& n) { return !n.kept; }));
+  const std::size_t tries = std::min<std::size_t>(kReactionTries, own / 3);
   std::vector<double> by_signal;
   std::vector<double> by_close;
   int missed = 0;
@@ -402,7 +526,7 @@ int RunNodes(int count) {
 
   // Up to 800 of the rest leave the dream by the entry prompt's G and must end normally
   // (each takes the day stamps' lock on the way out); any more are hung up afterwards.
-  const std::size_t leavers = std::min<std::size_t>(nodes.size(), 2 * tries + 800);
+  const std::size_t leavers = std::min<std::size_t>(own, 2 * tries + 800);
   for (std::size_t i = 2 * tries; i < leavers; ++i) WriteAll(nodes[i].master, "G");
   const auto leaving = Clock::now();
   const auto all_ended = [&] {
@@ -424,16 +548,21 @@ int RunNodes(int count) {
   std::cout << "nodes that left by G and ended normally: " << normal << " of " << left
             << " (after " << Fixed(SecondsSince(leaving), 1) << " s)" << std::endl;
   EndAll(nodes);
+  ReleaseKeepers(keepers);
 
   // The reference programs, as many, waiting in the same way.
   std::vector<Node> references(static_cast<std::size_t>(started));
-  const int references_started = StartNodes(host, PollWaitBinary(), references);
-  if (references_started < started || !AllPrompted(references)) {
+  std::vector<Keeper> reference_keepers;
+  const bool references_prompted =
+      StartNodes(host, PollWaitBinary(), references, reference_keepers);
+  if (static_cast<int>(references.size()) < started || !references_prompted) {
     EndAll(references);
+    ReleaseKeepers(reference_keepers);
     return 1;
   }
   const Waiting reference = Sample(references);
   EndAll(references);
+  ReleaseKeepers(reference_keepers);
   PrintWaiting("reference programs", reference, references.size());
   Compared("proportional memory (Pss) of a waiting node, beside a static C++ program waiting "
            "in poll() on its pseudo-terminal (" + std::to_string(started) + " of each)",
