@@ -1,12 +1,15 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
 
+#include "platform/descriptor.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
 #include "platform/temporary_file.h"
+#include "platform/write_all.h"
 
 namespace dozey {
 
@@ -19,9 +22,44 @@ bool NameTaken(const std::string& path) {
   return lstat(path.c_str(), &status) == 0;
 }
 
+enum class Unnamed { Made, Taken, NotHere };
+
+// The file made whole without a name and then linked to `path`, so that a process killed
+// before the link leaves nothing behind. Not every file system can (a network share cannot,
+// nor a system without /proc): NotHere, and nothing was made.
+Unnamed CreateUnnamed(const std::string& path, std::string_view bytes, FileVersion& written) {
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const Descriptor file(open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666), false);
+  if (!file.valid()) return Unnamed::NotHere;
+  WriteAll(file, bytes, path);
+  if (fsync(file.fd()) != 0) ThrowFileError("cannot flush", path);
+  struct stat status {};
+  if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", path);
+  written = {static_cast<unsigned long long>(status.st_dev),
+             static_cast<unsigned long long>(status.st_ino),
+             static_cast<long long>(status.st_size),
+             static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec};
+  const std::string self = "/proc/self/fd/" + std::to_string(file.fd());
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    return Unnamed::Made;
+  }
+  if (errno == EEXIST) return Unnamed::Taken;
+  return Unnamed::NotHere;
+}
+
 }  // namespace
 
 std::optional<FileVersion> CreateExclusive(const std::string& path, std::string_view bytes) {
+  FileVersion unnamed;
+  switch (CreateUnnamed(path, bytes, unnamed)) {
+    case Unnamed::Made:
+      return unnamed;
+    case Unnamed::Taken:
+      return std::nullopt;
+    case Unnamed::NotHere:
+      break;
+  }
   const TemporaryFile made(path, bytes);
   // Looked at under the temporary's own name, which no other process touches: by the time
   // this process looks at the new name, another may have put a file of its own there.

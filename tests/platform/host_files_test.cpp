@@ -1,5 +1,6 @@
 // What every host file the program makes or opens can rely on: modes from the umask, no
 // waiting on a FIFO, no temporary left behind.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,6 +17,21 @@
 #include "platform/temporary_file.h"
 #include "platform_test_kit.h"
 #include "support/child_process.h"
+
+namespace {
+
+// Set in a child process that is to die the way a node does whose power fails.
+bool g_killed_at_fsync = false;
+
+}  // namespace
+
+// Every flush to disk of this test program passes through here.
+extern "C" int fsync(int fd) {
+  using Flush = int (*)(int);
+  static const Flush real = reinterpret_cast<Flush>(dlsym(RTLD_NEXT, "fsync"));
+  if (g_killed_at_fsync) raise(SIGKILL);
+  return real(fd);
+}
 
 namespace {
 
@@ -88,6 +104,17 @@ TEST(HostFiles, ATemporaryThatCannotBeWrittenIsRemoved) {
     if (testing::Test::HasFailure()) _exit(3);
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(Names(dir), std::set<std::string>{});
+}
+
+TEST(HostFiles, ANodeKilledWhileItMakesALockLeavesNothingBehind) {
+  TempDir dir;
+  const pid_t node = Spawn([&] {
+    g_killed_at_fsync = true;
+    dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n");
+  });
+  const int status = WaitFor(node, 10);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
   EXPECT_EQ(Names(dir), std::set<std::string>{});
 }
 
