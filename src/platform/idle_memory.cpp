@@ -2,9 +2,15 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
+
+// The C++ library's own release of its reserve for exceptions thrown when memory has run out.
+namespace __gnu_cxx {
+void __freeres();
+}
 
 namespace dozey {
 
@@ -28,6 +34,16 @@ constexpr std::uintptr_t kStackInUse = 256;
 }
 
 }  // namespace
+
+void LayOutTheHeapForLongWaits() {
+  // The reserve (some 70 KiB, untouched but for its first bytes) would sit between the first
+  // few objects and all the rest, so every long wait held a page on each side of it. A door
+  // that has run out of memory cannot carry on anyway.
+  __gnu_cxx::__freeres();
+  // The time zone file is read through a buffer that is freed at once: read now, it leaves a
+  // gap low in the heap that later objects fill, not one below the top that keeps a page.
+  tzset();
+}
 
 void GiveBackIdleMemory() {
   malloc_trim(0);
