@@ -64,7 +64,8 @@ double Terminal::CallerKeyDueIn() {
 }
 
 std::string Terminal::PollKey() {
-  CheckCarrier();
+  // The line itself is asked once, just before its bytes are read, not twice for one key.
+  CarrierCheck(false);
   std::string key = GetKey();
   if (!key.empty()) KeyCame();
   CheckTime();
