@@ -21,8 +21,11 @@ constexpr std::uintptr_t kStackInUse = 256;
 
 // The stack pages below this frame are unused until the next screen: the wait's own call
 // goes no deeper. Going down a page at a time ends at the stack's lowest page, as the page
-// below it is not mapped, which madvise refuses without touching anything.
+// below the main thread's stack is never mapped, which madvise refuses without touching
+// anything. Another thread's stack has mapped memory right below its guard page, so only
+// the main thread's is given back.
 [[gnu::noinline]] void GiveBackStackBelowHere() {
+  if (gettid() != getpid()) return;
   static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   // The frame's own address, which is on the thread's stack even where locals are not.
   const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));

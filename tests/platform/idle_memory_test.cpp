@@ -3,7 +3,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -90,6 +94,29 @@ TEST(IdleMemory, AWaitPastASecondGivesBackTheHeapsFreePagesAndTheStackBelowIt) {
   clock->Wait({}, 1.5);
   EXPECT_EQ(freed.ResidentPages(), 0);
   EXPECT_EQ(ResidentPages(deep, kBlock), 0);
+}
+
+// A helper thread's stack lies just above memory mapped after it, which must stay as it is.
+TEST(IdleMemory, ALongWaitOnAnotherThreadLeavesTheMemoryBelowItsStack) {
+  if (!kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator and stacks are its own";
+  std::promise<void> mapped;
+  std::thread waiter([ready = mapped.get_future()]() mutable {
+    ready.wait();
+    dozey::MakeSystemClock()->Wait({}, 1.5);
+  });
+  std::vector<char*> blocks;
+  for (int i = 0; i < 8; ++i) {
+    void* block = mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    blocks.push_back(static_cast<char*>(block));
+    std::fill(blocks.back(), blocks.back() + kBlock, 'x');
+  }
+  mapped.set_value();
+  waiter.join();
+  for (char* block : blocks) {
+    EXPECT_EQ(std::count(block, block + kBlock, 'x'), static_cast<long>(kBlock));
+    munmap(block, kBlock);
+  }
 }
 
 }  // namespace
