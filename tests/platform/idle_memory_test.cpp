@@ -87,13 +87,15 @@ TEST(IdleMemory, AWaitThatEndsAtOnceKeepsThePagesTheLastScreenUsed) {
 TEST(IdleMemory, AWaitPastASecondGivesBackTheHeapsFreePagesAndTheStackBelowIt) {
   if (!kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator and stacks are its own";
   auto clock = dozey::MakeSystemClock();
+  // Its top pages may hold the frames of the wait itself.
   const auto* deep = reinterpret_cast<const void*>(TouchDeepStack());
-  ASSERT_GT(ResidentPages(deep, kBlock), 0);
+  const std::size_t below_the_wait = kBlock - 2 * PageSize();
+  ASSERT_GT(ResidentPages(deep, below_the_wait), 0);
   const FreedHeapBlock freed;
   ASSERT_GT(freed.ResidentPages(), 0);
   clock->Wait({}, 1.5);
   EXPECT_EQ(freed.ResidentPages(), 0);
-  EXPECT_EQ(ResidentPages(deep, kBlock), 0);
+  EXPECT_EQ(ResidentPages(deep, below_the_wait), 0);
 }
 
 // A helper thread's stack lies just above memory mapped after it, which must stay as it is.
