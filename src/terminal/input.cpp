@@ -64,8 +64,7 @@ double Terminal::CallerKeyDueIn() {
 }
 
 std::string Terminal::PollKey() {
-  // The line itself is asked once, just before its bytes are read, not twice for one key.
-  CarrierCheck(false);
+  CheckCarrier();
   std::string key = GetKey();
   if (!key.empty()) KeyCame();
   CheckTime();

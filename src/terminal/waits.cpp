@@ -7,12 +7,8 @@ namespace dozey {
 
 void Terminal::WaitUntil(double deadline, Watch wanted) {
   std::vector<Watched> watched;
-  // A line or a terminal already lost is left out: it would wake every wait at once. Before
-  // a wait the line was just asked, or its hang-up ends the wait and the check after it; only
-  // once the return to the host holds on, which no hang-up ends, is it asked here.
-  if (!LocalMode && !(holding_on_ ? link_->CarrierLost() : link_->CarrierKnownLost())) {
-    watched = link_->Watches(wanted);
-  }
+  // A line or a terminal already lost is left out: it would wake every wait at once.
+  if (!LocalMode && !link_->CarrierLost()) watched = link_->Watches(wanted);
   double seconds = deadline - clock_.MonotonicSeconds();
   if (wanted == Watch::Input) {
     watched.push_back({console_->InputFd(), Watch::Input});

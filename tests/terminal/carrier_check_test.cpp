@@ -23,12 +23,7 @@ class CountingLink : public dozey::Link {
     return lost;
   }
   bool CarrierKnownLost() override { return known_lost; }
-  int ReadByte() override {
-    if (keys.empty()) return -1;
-    const unsigned char key = keys[0];
-    keys.erase(0, 1);
-    return key;
-  }
+  int ReadByte() override { return -1; }
   std::vector<dozey::Watched> Watches(dozey::Watch) const override { return {}; }
   dozey::SendResult Send(std::string_view bytes) override {
     sent.emplace_back(bytes);
@@ -40,7 +35,6 @@ class CountingLink : public dozey::Link {
   int asked = 0;
   bool lost = false;
   bool known_lost = false;
-  std::string keys;  // the caller's, read a byte at a time
   std::vector<std::string> sent;
 };
 
@@ -85,17 +79,6 @@ TEST(CarrierCheck, AWholeScreenAsksTheLineOnlyWhenItIsFlushed) {
   EXPECT_EQ(line.links.link->asked, 1);
   ASSERT_EQ(line.links.link->sent.size(), 1u) << "one write for the screen";
   EXPECT_NE(line.links.link->sent[0].find("\x1b[2J\x1b[1;5H"), std::string::npos);
-}
-
-TEST(CarrierCheck, AKeyTheFlushBeforeAWaitAndTheWaitEachAskTheLineOnce) {
-  CountedLine line;
-  line.links.link->keys = "k";
-  EXPECT_EQ(line.term.HotKeyPrompt(" ", "Now?", -1, "k"), "k");
-  EXPECT_EQ(line.links.link->asked, 1) << "the key read";
-  line.console->PauseFor(30);
-  line.console->Type("s");
-  EXPECT_EQ(line.term.HotKeyPrompt(" ", "Then?", -1, "s"), "s");
-  EXPECT_EQ(line.links.link->asked, 1 + 3) << "the line read that found nothing, the flush, the wait";
 }
 
 TEST(CarrierCheck, ALossTheLineHasShownEndsTheNextPiece) {
