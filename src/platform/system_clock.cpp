@@ -73,13 +73,12 @@ class SystemClock : public Clock {
     if (SignalWakeFd() >= 0) fds.push_back({SignalWakeFd(), POLLIN, 0});
     const double end = MonotonicNow() + seconds;
     // A signal ends the wait early on purpose (EINTR): the caller looks at its flags next.
-    int ready = poll(fds.data(), fds.size(), Milliseconds(std::min(seconds, kLongWait)));
+    const int ready = poll(fds.data(), fds.size(), Milliseconds(std::min(seconds, kLongWait)));
     if (ready == 0 && seconds > kLongWait) {
       GiveBackIdleMemory();
-      ready = poll(fds.data(), fds.size(), Milliseconds(end - MonotonicNow()));
+      poll(fds.data(), fds.size(), Milliseconds(end - MonotonicNow()));
     }
-    // Only a wait the wake byte ended, or a signal broke off, has one to take away.
-    if (SignalWakeFd() >= 0 && (ready < 0 || fds.back().revents != 0)) DrainSignalWake();
+    DrainSignalWake();
   }
 };
 
