@@ -62,9 +62,9 @@ std::uintptr_t StackStart() {
   return start;
 }
 
-// The stack pages below this frame are unused until the next screen: the wait's own call
-// goes no deeper. Only the main thread's stack is known to have nothing but unused address
-// space below it; a helper thread's stack lies right above other memory.
+// The stack pages below this frame, down to the stack's lowest, are unused until the next
+// screen: the wait's own call goes no deeper. Only the main thread's stack is listed, so a
+// helper thread, whose stack lies elsewhere, gives nothing back.
 [[gnu::noinline]] void GiveBackStackBelowHere() {
   if (gettid() != getpid()) return;
   const std::uintptr_t lowest = StackStart();
