@@ -25,6 +25,9 @@ using namespace bench;
 
 constexpr const char* kPrompt = "Whatever do you do, ";
 constexpr double kSampleSeconds = 10;
+// A node gives its idle memory back once it has waited a second; the sample begins after
+// every node has, so it sees the nodes as they spend a caller's long think.
+constexpr double kSettleSeconds = 2;
 constexpr int kReactionTries = 100;
 // Each node holds one descriptor of ours (its pseudo-terminal's side) for the whole run; a
 // few more are kept free for /proc and the nodes' hang-up timing.
@@ -413,7 +416,7 @@ bool AllPrompted(std::vector<Node>& nodes, const std::string& whose) {
   std::cout << "every node " << whose << " at the prompt after " << Fixed(SecondsSince(begun), 1)
             << " s" << std::endl;
   const auto settle = Clock::now();
-  while (SecondsSince(settle) < 1) Pump(nodes, 100);
+  while (SecondsSince(settle) < kSettleSeconds) Pump(nodes, 100);
   return true;
 }
 

@@ -1,3 +1,7 @@
+#include "platform/idle_memory.h"
 #include "run/startup.h"
 
-int main(int argc, char** argv) { return dozey::RunOnThisMachine(argc, argv); }
+int main(int argc, char** argv) {
+  dozey::LayOutTheHeapForLongWaits();
+  return dozey::RunOnThisMachine(argc, argv);
+}

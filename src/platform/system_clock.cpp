@@ -1,4 +1,3 @@
-#include <malloc.h>
 #include <poll.h>
 #include <time.h>
 
@@ -7,6 +6,7 @@
 #include <cmath>
 
 #include "platform/clock.h"
+#include "platform/idle_memory.h"
 #include "platform/monotonic_time.h"
 #include "platform/signals.h"
 
@@ -14,8 +14,16 @@ namespace dozey {
 
 namespace {
 
-// Seconds of waiting after which the heap is trimmed before it begins.
+// A wait that has gone on this long, mostly for the caller's key, is a long one: the node
+// gives its idle memory back, as a board holds many such nodes at once. A key that comes
+// sooner finds the pages the last screen used still there.
 constexpr double kLongWait = 1;
+
+int Milliseconds(double seconds) {
+  const double milliseconds = std::ceil(std::max(0.0, seconds) * 1000.0);
+  // A wait without a deadline of its own still ends once in 24 days; the caller waits again.
+  return static_cast<int>(std::min(milliseconds, static_cast<double>(INT_MAX)));
+}
 
 struct LocalNow {
   tm fields{};
@@ -63,14 +71,13 @@ class SystemClock : public Clock {
     }
     // A signal that came before the poll began has left a byte here, so it still ends the wait.
     if (SignalWakeFd() >= 0) fds.push_back({SignalWakeFd(), POLLIN, 0});
-    const double milliseconds = std::ceil(std::max(0.0, seconds) * 1000.0);
-    // A wait without a deadline of its own still ends once in 24 days; the caller waits again.
-    const int timeout = static_cast<int>(std::min(milliseconds, static_cast<double>(INT_MAX)));
-    // A node that waits long (mostly for its caller's key) gives the heap's free pages back
-    // first: a board holds many such nodes at once.
-    if (seconds > kLongWait) malloc_trim(0);
+    const double end = MonotonicNow() + seconds;
     // A signal ends the wait early on purpose (EINTR): the caller looks at its flags next.
-    poll(fds.data(), fds.size(), timeout);
+    const int ready = poll(fds.data(), fds.size(), Milliseconds(std::min(seconds, kLongWait)));
+    if (ready == 0 && seconds > kLongWait) {
+      GiveBackIdleMemory();
+      poll(fds.data(), fds.size(), Milliseconds(end - MonotonicNow()));
+    }
     DrainSignalWake();
   }
 };
