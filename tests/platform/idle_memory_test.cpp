@@ -38,10 +38,12 @@ void Touch(void* block) {
 // A freed block amid the heap, every page of it still in memory as the last screen left it.
 class FreedHeapBlock {
  public:
-  FreedHeapBlock() : block_(malloc(kBlock)), after_(malloc(kBlock)) {
-    Touch(block_);
+  FreedHeapBlock() : after_(malloc(kBlock)) {
+    void* block = malloc(kBlock);
+    Touch(block);
     Touch(after_);  // keeps the freed block off the heap's top
-    free(block_);
+    block_ = reinterpret_cast<std::uintptr_t>(block);
+    free(block);
   }
   ~FreedHeapBlock() { free(after_); }
   FreedHeapBlock(const FreedHeapBlock&) = delete;
@@ -49,11 +51,12 @@ class FreedHeapBlock {
 
   // Past its first page, which the allocator may hand out again at any time.
   int ResidentPages() const {
-    return ::ResidentPages(static_cast<char*>(block_) + PageSize(), kBlock - PageSize());
+    return ::ResidentPages(reinterpret_cast<const void*>(block_ + PageSize()),
+                           kBlock - PageSize());
   }
 
  private:
-  void* block_;
+  std::uintptr_t block_ = 0;  // where the freed block was: only looked at, never used
   void* after_;
 };
 
