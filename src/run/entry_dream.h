@@ -4,7 +4,7 @@ namespace dozey {
 
 struct Door;
 
-// The lightning scene and the choice; ends the program through the return to the host.
-[[noreturn]] void EntryDream(Door& door);
+// The lightning scene and the choice; ends the run with the return to the host.
+void EntryDream(Door& door);
 
 }  // namespace dozey

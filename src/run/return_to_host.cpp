@@ -45,7 +45,7 @@ void ReturnToHost(Door& door) {
   term.StopHoldingOn();
   term.ClearScreen();
   term.SetColor(7, 0);
-  term.ExitDoor();
+  term.EndOfRun();
 }
 
 }  // namespace dozey

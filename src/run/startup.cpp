@@ -77,7 +77,7 @@ void Visit(Door& door, const std::string& drop_file_path) {
   LocalStatusLine(door);
   door.term.OpenConnection(player.BaudRate, player.ComPort, player.CommDriver);
   DailyVisitGate(door);
-  ReturnToHost(door);
+  if (!door.term.RunEnded()) ReturnToHost(door);
 }
 
 // INSTALL and UNINSTALL (`word`): the sysop's console only, before any line is opened.

@@ -79,6 +79,10 @@ class Terminal {
   void WaitSeconds(int n);
   void ClearStatusRow();
   [[noreturn]] void ExitDoor();
+  // The return to the host is over: the run ends as its calls come back, without the unwind
+  // that ExitDoor makes (a program's first exception sorts its whole unwind table).
+  void EndOfRun() { run_ended_ = true; }
+  bool RunEnded() const { return run_ended_; }
   void PurgeInput();
   void Delay(int ticks);  // clock ticks; keys are neither read nor discarded
 
@@ -145,6 +149,7 @@ class Terminal {
   bool port_open_ = false;
   bool keyboard_only_ = false;  // local mode, or a port number that opens no line
   bool holding_on_ = false;
+  bool run_ended_ = false;
   bool time_expiring_ = false;   // the time-up message is on its way out
   bool caller_cut_off_ = false;  // the caller's line takes nothing more: send nothing further
   double time_limit_end_ = 1e300;

@@ -113,6 +113,13 @@ TEST_F(ReturnToHostTest, SaysGoodbyeCreditsStampsAndEnds) {
   EXPECT_EQ(bytes.substr(bytes.size() - ending.size()), ending);
 }
 
+TEST_F(ReturnToHostTest, TheRunEndsAsItsCallsComeBackNotThroughAnException) {
+  t.door.self = AnnsDream();
+  EXPECT_NO_THROW(dozey::ReturnToHost(t.door));
+  EXPECT_TRUE(t.door.term.RunEnded());
+  EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), 46378);
+}
+
 TEST_F(ReturnToHostTest, NothingGainedLeavesTheMailFileAloneButStampsTheDay) {
   dozey::DreamSelf new_day;
   new_day.StartNewDay();

@@ -61,6 +61,7 @@ bool TestDoor::RunToExit(const std::function<void(dozey::Door&)>& code) {
   bool exited = false;
   try {
     code(door);
+    exited = door.term.RunEnded();
   } catch (const dozey::DoorExit&) {
     exited = true;
   }

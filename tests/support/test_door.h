@@ -15,7 +15,8 @@ struct TestDoor {
   explicit TestDoor(Line line = Line::Local);
   ~TestDoor();
 
-  // Runs the code and reports whether it ended through ExitDoor. Output is flushed first.
+  // Runs the code and reports whether the run ended in it: through ExitDoor, or at the end of
+  // the return to the host. Output is flushed first.
   bool RunToExit(const std::function<void(dozey::Door&)>& code);
 
   Screen LocalScreen() const;   // the console's bytes on a fresh screen
