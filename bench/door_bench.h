@@ -46,6 +46,7 @@ inline std::string DoorBinary() {
 // built the way the door is (static).
 inline std::string HelloBinary() { return DOZEY_REFERENCE_HELLO; }
 inline std::string PollWaitBinary() { return DOZEY_REFERENCE_POLL_WAIT; }
+inline std::string KeyAnswerBinary() { return DOZEY_REFERENCE_KEY_ANSWER; }
 
 // What the door writes on its console and on the caller's line, read as it comes, so that
 // neither pseudo-terminal ever fills up and holds the door back. A side it lacks is -1.
