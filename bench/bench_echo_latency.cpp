@@ -52,10 +52,7 @@ int main() {
   host.Prepare(line.device(), 1, 1, 115200);
   Door door(host, "1", false);
   Streams streams(-1, line.fd());
-  if (!streams.UntilOnLine("Whatever do you do, ", 15000)) {
-    std::cerr << "the entry dream never asked\n";
-    return 1;
-  }
+  if (!streams.UntilEntryPrompt()) return 1;
   WriteAll(line.fd(), "E");
   if (!streams.UntilOnLine("Your command, ", 15000)) return 1;
   streams.UntilQuiet(200);

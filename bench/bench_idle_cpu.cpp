@@ -9,10 +9,7 @@ int main() {
   host.Prepare(line.device(), 1, 1, 38400);
   Door door(host, "1", true);
   Streams streams(door.console(), line.fd());
-  if (!streams.UntilOnLine("Whatever do you do, ", 15000)) {
-    std::cerr << "the entry dream never asked\n";
-    return 1;
-  }
+  if (!streams.UntilEntryPrompt()) return 1;
   WriteAll(line.fd(), "E");
   if (!streams.UntilOnLine("Your command, ", 15000)) {
     std::cerr << "the town square never came\n";

@@ -29,10 +29,7 @@ int main() {
   host.Prepare(line.device(), 1, 1, 38400);
   Door door(host, "1", false);
   Streams streams(-1, line.fd());
-  if (!streams.UntilOnLine("Whatever do you do, ", 15000)) {
-    std::cerr << "the entry dream never asked\n";
-    return 1;
-  }
+  if (!streams.UntilEntryPrompt()) return 1;
   // Every place whose screen is drawn whole between two waits for a key, each followed by
   // the square drawn again.
   struct Screen {

@@ -80,6 +80,13 @@ class Streams {
   bool UntilOnLine(std::string_view text, int ms, std::size_t from = 0) {
     return Until(line, text, ms, from);
   }
+
+  // Until the caller's line shows the entry dream's question; says so when it never does.
+  bool UntilEntryPrompt() {
+    if (UntilOnLine("Whatever do you do, ", 15000)) return true;
+    std::cerr << "the entry dream never asked\n";
+    return false;
+  }
   bool UntilOnConsole(std::string_view text, int ms, std::size_t from = 0) {
     return Until(console, text, ms, from);
   }
