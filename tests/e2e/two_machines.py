@@ -73,7 +73,18 @@ def start_sshd(work):
     sshd = subprocess.Popen(["/usr/sbin/sshd", "-D", "-e", "-f", config],
                             stderr=open(os.path.join(work, "sshd.log"), "wb"),
                             preexec_fn=die_with_parent)
-    return sshd, port
+    # On a busy machine sshd takes a while to listen; a mount tried before would be refused.
+    deadline = time.monotonic() + 20
+    while True:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return sshd, port
+        except OSError:
+            if sshd.poll() is not None or time.monotonic() > deadline:
+                log = open(os.path.join(work, "sshd.log"), "rb").read()
+                skip("sshd does not listen here: " +
+                     (log.decode(errors="replace").strip() or "nothing after 20 s"))
+            time.sleep(0.1)
 
 
 def mount(work, share, point, port):
