@@ -36,10 +36,7 @@ Unnamed CreateUnnamed(const std::string& path, std::string_view bytes, FileVersi
   if (fsync(file.fd()) != 0) ThrowFileError("cannot flush", path);
   struct stat status {};
   if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", path);
-  written = {static_cast<unsigned long long>(status.st_dev),
-             static_cast<unsigned long long>(status.st_ino),
-             static_cast<long long>(status.st_size),
-             static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec};
+  written = VersionFrom(status);
   const std::string self = "/proc/self/fd/" + std::to_string(file.fd());
   if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
     return Unnamed::Made;

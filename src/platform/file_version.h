@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 
@@ -21,5 +23,6 @@ struct FileVersion {
 };
 
 std::optional<FileVersion> VersionOf(const std::string& path);  // nothing when missing
+FileVersion VersionFrom(const struct stat& status);  // what a look already taken shows
 
 }  // namespace dozey

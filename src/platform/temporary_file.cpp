@@ -65,8 +65,7 @@ bool IsTheStaleLock(int dir_fd, const char* name, const std::optional<FileVersio
   if (fstatat(dir_fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
     return false;
   }
-  return status.st_size == stale->size && status.st_mtim.tv_sec == stale->modified_seconds &&
-         status.st_mtim.tv_nsec == stale->modified_nanoseconds;
+  return VersionFrom(status).SameContentAndTime(*stale);
 }
 
 }  // namespace
