@@ -1,4 +1,4 @@
-#include "platform/idle_memory.h"
+#include "platform/process/idle_memory.h"
 #include "run/startup.h"
 
 int main(int argc, char** argv) {

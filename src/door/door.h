@@ -8,10 +8,10 @@
 #include "door/monster_table.h"
 #include "door/player_state.h"
 #include "door/random_source.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/link.h"
-#include "platform/settings.h"
+#include "platform/process/clock.h"
+#include "platform/console/console.h"
+#include "platform/line/link.h"
+#include "platform/files/settings.h"
 #include "terminal/terminal.h"
 
 namespace dozey {

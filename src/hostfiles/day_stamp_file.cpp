@@ -3,7 +3,7 @@
 #include <string>
 
 #include "door/door.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace dozey {
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/any_case_names.h"
-#include "platform/files.h"
-#include "platform/temporary_file.h"
+#include "platform/files/any_case_names.h"
+#include "platform/files/files.h"
+#include "platform/files/temporary_file.h"
 #include "terminal/terminal.h"
 #include "terminal/utilities.h"
 

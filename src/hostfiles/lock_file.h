@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_version.h"
+#include "platform/files/file_version.h"
 
 namespace dozey {
 

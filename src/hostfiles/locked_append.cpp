@@ -1,7 +1,7 @@
 #include "hostfiles/locked_append.h"
 
 #include "hostfiles/lock_file.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace dozey {
 

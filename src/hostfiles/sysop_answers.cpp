@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
-#include "platform/console.h"
+#include "platform/process/clock.h"
+#include "platform/console/console.h"
 #include "terminal/terminal.h"
 
 namespace dozey {

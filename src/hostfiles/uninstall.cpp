@@ -9,7 +9,7 @@
 #include "hostfiles/module_list.h"
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "terminal/utilities.h"
 
 namespace dozey {

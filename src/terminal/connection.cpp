@@ -2,8 +2,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/files.h"
-#include "platform/signals.h"
+#include "platform/files/files.h"
+#include "platform/process/signals.h"
 #include "terminal/terminal.h"
 #include "terminal/text.h"
 #include "terminal/utilities.h"

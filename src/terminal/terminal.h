@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/caller_key_decoder.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/link.h"
+#include "platform/line/caller_key_decoder.h"
+#include "platform/process/clock.h"
+#include "platform/console/console.h"
+#include "platform/line/link.h"
 
 namespace dozey {
 

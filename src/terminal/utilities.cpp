@@ -1,7 +1,7 @@
 #include "terminal/utilities.h"
 
-#include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/process/clock.h"
+#include "platform/files/files.h"
 
 namespace dozey {
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/signals.h"
+#include "platform/process/signals.h"
 #include "terminal/terminal.h"
 
 namespace dozey {

@@ -7,7 +7,7 @@
 
 #include "door/door.h"
 #include "dream/forest_test_kit.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "dream/daily_news.h"
 #include "dream/inn_scenes.h"
 #include "dream/scene_test_kit.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

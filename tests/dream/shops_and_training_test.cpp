@@ -9,7 +9,7 @@
 #include "dream/town_square.h"
 #include "dream/training_centre.h"
 #include "dream/weapon_shop.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 namespace {
 

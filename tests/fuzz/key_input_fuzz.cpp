@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_decoder.h"
+#include "platform/console/key_decoder.h"
 #include "support/fakes.h"
 #include "terminal/terminal.h"
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/test_door.h"
 
 namespace {

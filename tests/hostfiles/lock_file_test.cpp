@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "hostfiles/lock_test_terminal.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/screen.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "hostfiles/lock_file.h"
 #include "hostfiles/lock_test_terminal.h"
-#include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/process/clock.h"
+#include "platform/files/files.h"
 #include "support/child_process.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 #include "support/fakes.h"
 #include "terminal/terminal.h"
 

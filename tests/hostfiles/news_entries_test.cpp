@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "hostfiles/announcement.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/child_process.h"
 #include "support/test_door.h"
 

@@ -13,7 +13,7 @@
 #include "door/door.h"
 #include "hostfiles/lock_test_terminal.h"
 #include "hostfiles/news_entries.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 #include "run/startup.h"
 #include "support/child_process.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dream/dream_test_kit.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

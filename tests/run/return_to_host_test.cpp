@@ -10,7 +10,7 @@
 
 #include "door/dream_self.h"
 #include "dream/dream_test_kit.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/child_process.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "hostfiles/lock_file.h"
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 #include "support/fakes.h"
 #include "terminal/terminal.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "door/random_source.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/link.h"
+#include "platform/process/clock.h"
+#include "platform/console/console.h"
+#include "platform/line/link.h"
 
 // A clock that only moves when told to, or when the code waits: every wait returns at once
 // with the time moved on by the wait's length, so waits and delays cost nothing in tests.

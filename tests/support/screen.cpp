@@ -1,6 +1,6 @@
 #include "support/screen.h"
 
-#include "platform/cp437.h"
+#include "platform/line/cp437.h"
 
 #include <vterm.h>
 

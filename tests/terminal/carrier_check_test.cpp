@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/stdio_link.h"
+#include "platform/line/stdio_link.h"
 #include "terminal_test_kit.h"
 
 // The carrier is watched without asking the line for every printed piece: the line is asked

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform_test_kit.h"
-#include "platform/tty_console.h"
+#include "support/platform_test_kit.h"
+#include "platform/console/tty_console.h"
 #include "support/fakes.h"
 #include "terminal/terminal.h"
 

@@ -1,0 +1,18 @@
+#include "platform/files/file_errors.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files/files.h"
+
+namespace dozey {
+
+void ThrowFileError(const std::string& what, const std::string& path) {
+  ThrowFileError(what, path, errno);
+}
+
+void ThrowFileError(const std::string& what, const std::string& path, int error) {
+  throw FileError(what + " " + path + ": " + std::strerror(error));
+}
+
+}  // namespace dozey

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/process/descriptor.h"
+#include "platform/files/file_version.h"
+
+namespace dozey {
+
+// Any failing file operation; the run's error trap ends the visit on it.
+struct FileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The directory of the path the program was started by, ending in '/', its last part (a
+// symlink, perhaps) not resolved; the executable's real directory when started by bare name.
+std::string ProgramDirectory();
+std::string ExecutableName();  // the last part of that same path
+bool IsWorkingDirectory(const std::string& dir);  // `dir` is the process's current directory
+
+// `name` in `dir` regardless of case; a file that does not exist yet gets the upper-case name.
+std::string HostPath(const std::string& dir, std::string_view name);
+
+enum class FileState { Missing, Empty, HasData };
+FileState StatFile(const std::string& path);  // throws FileError for a name that cannot be a file
+
+void RemoveFile(const std::string& path);  // a file already gone is no error
+
+// Tells a file from a later one made under the same name.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentifyFile(const std::string& path);  // nothing when missing
+
+// A file opened to be appended to, made empty when missing. Like every file the program
+// opens, it is opened without blocking and must be a plain file (not a FIFO, a directory or
+// a device); new files get mode 0666 less the umask.
+class AppendFile {
+ public:
+  explicit AppendFile(const std::string& path);
+  ~AppendFile();
+  AppendFile(const AppendFile&) = delete;
+  AppendFile& operator=(const AppendFile&) = delete;
+
+  unsigned long long Length() const;  // at the moment of opening
+  void Append(std::string_view bytes);
+  // Data first, and for a file this opening made, its name in the directory too.
+  void FlushToDisk();
+  void Close();
+  // Back to an earlier length, after a failed append; false when even that fails.
+  bool CutBackTo(unsigned long long length) noexcept;
+
+ private:
+  std::string path_;
+  Descriptor file_;
+  bool created_ = false;
+  unsigned long long length_ = 0;
+};
+
+void AppendToFile(const std::string& path, std::string_view bytes);
+std::string ReadWholeFile(const std::string& path);
+// At most the first `limit` bytes; the rest of the file is never read.
+std::string ReadFileStart(const std::string& path, std::size_t limit);
+// Writes a temporary file beside `path` and renames it over, so no reader sees half a file.
+// Returns the identity of the file now under the name.
+FileIdentity ReplaceFile(const std::string& path, std::string_view bytes);
+// Rewrites a whole file the way ReplaceFile does, where a symlink at `path` points (the link
+// stays), and only when this user may write the file itself: otherwise it is a file error and
+// the file stays as it is.
+void RewriteFile(const std::string& path, std::string_view bytes);
+// Both paths name one file under one name in one directory (a symlink there not followed),
+// however the paths are spelt.
+bool SameDirectoryEntry(const std::string& a, const std::string& b);
+// Run as the superuser, a file made in `dir` gets the directory's owner and group, so the
+// board's own user can go on writing it. A symlink is left alone.
+void GiveToOwnerOfDirectory(const std::string& path, const std::string& dir);
+// Makes `path` with its content in one step; the file made as it was written, nothing when
+// the name was taken already.
+std::optional<FileVersion> CreateExclusive(const std::string& path, std::string_view bytes);
+
+// Fixed-length records of 4-byte little-endian values; record 1 is at offset 0.
+// The file is created empty when missing; a record past the end reads as 0.
+std::int32_t ReadRecord32(const std::string& path, long record);
+void WriteRecord32(const std::string& path, long record, std::int32_t value);
+
+}  // namespace dozey

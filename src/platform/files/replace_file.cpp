@@ -1,0 +1,103 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "platform/process/descriptor.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/files.h"
+#include "platform/files/temporary_file.h"
+
+namespace dozey {
+
+namespace {
+
+// As many links in a row as the system itself follows before it gives up (ELOOP).
+constexpr int kMostLinksFollowed = 40;
+
+// A file that is replaced keeps its mode and owner; a new one gets what the umask leaves.
+std::optional<struct stat> StatusToKeep(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) return status;
+  return std::nullopt;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+// The name the file really stands under: symlinks at the end of the path followed.
+std::string LinkTarget(std::string path) {
+  for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    std::vector<char> target(static_cast<std::size_t>(status.st_size) + 2);
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+      ThrowFileError("cannot follow the link", path);
+    }
+    const std::string named(target.data(), static_cast<std::size_t>(length));
+    path = named.front() == '/' ? named : DirectoryOf(path) + named;
+  }
+  ThrowFileError("cannot follow the link", path, ELOOP);
+}
+
+// The rename needs only the directory's permission; the file's own must allow the change too.
+void RefuseUnlessWritable(const std::string& path) {
+  const Descriptor file(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), false);
+  if (!file.valid() && errno != ENOENT) ThrowFileError("cannot write", path);
+}
+
+}  // namespace
+
+FileIdentity ReplaceFile(const std::string& path, std::string_view bytes) {
+  const std::optional<struct stat> old = StatusToKeep(path);
+  TemporaryFile replacement(path, bytes, old ? &*old : nullptr);
+  if (rename(replacement.name().c_str(), path.c_str()) != 0) ThrowFileError("cannot replace", path);
+  replacement.Renamed();
+  return replacement.identity();
+}
+
+void RewriteFile(const std::string& path, std::string_view bytes) {
+  const std::string target = LinkTarget(path);
+  RefuseUnlessWritable(target);
+  ReplaceFile(target, bytes);
+}
+
+bool SameDirectoryEntry(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (lstat(a.c_str(), &first) != 0 || lstat(b.c_str(), &second) != 0) return false;
+  if (first.st_dev != second.st_dev || first.st_ino != second.st_ino) return false;
+  // One file linked into two directories is two programs, each with its own WYRM.
+  if (stat(DirectoryOf(a).c_str(), &first) != 0 || stat(DirectoryOf(b).c_str(), &second) != 0) {
+    return false;
+  }
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void GiveToOwnerOfDirectory(const std::string& path, const std::string& dir) {
+  if (geteuid() != 0) return;
+  struct stat owner {};
+  if (stat(dir.c_str(), &owner) != 0) ThrowFileError("cannot look at", dir);
+  // Never through a link: what a link names is not a file made here.
+  const Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY |
+                                               O_CLOEXEC),
+                        false);
+  if (!file.valid()) {
+    if (errno == ELOOP) return;
+    ThrowFileError("cannot open", path);
+  }
+  struct stat status {};
+  if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", path);
+  if (!S_ISREG(status.st_mode) || status.st_nlink != 1) return;
+  if (fchown(file.fd(), owner.st_uid, owner.st_gid) != 0) {
+    ThrowFileError("cannot give to the directory's owner", path);
+  }
+}
+
+}  // namespace dozey

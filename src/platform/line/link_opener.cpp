@@ -1,0 +1,34 @@
+#include "platform/line/link.h"
+#include "platform/line/serial_link.h"
+#include "platform/files/settings.h"
+#include "platform/line/stdio_link.h"
+#include "platform/line/utf8_caller_link.h"
+
+namespace dozey {
+
+namespace {
+
+class SystemLinkOpener : public LinkOpener {
+ public:
+  explicit SystemLinkOpener(Settings settings) : settings_(std::move(settings)) {}
+
+  std::unique_ptr<Link> Open(const LinkRequest& request) override {
+    if (request.port <= 0) return MakeNoPortLink();
+    std::unique_ptr<Link> line =
+        request.internal ? OpenSerialLink(settings_.ComDevice(request.port), request.speed)
+                         : OpenStandardStreamsLink();
+    if (settings_.caller_utf8) return MakeUtf8CallerLink(std::move(line));
+    return line;
+  }
+
+ private:
+  Settings settings_;
+};
+
+}  // namespace
+
+std::unique_ptr<LinkOpener> MakeLinkOpener(const Settings& settings) {
+  return std::make_unique<SystemLinkOpener>(settings);
+}
+
+}  // namespace dozey

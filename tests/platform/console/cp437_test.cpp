@@ -1,0 +1,66 @@
+#include "platform/line/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console/locale_charset.h"
+#include "platform/console/pc_screen_filter.h"
+#include "support/cp437.h"
+
+namespace {
+
+TEST(Cp437, WellKnownBytesShowAsTheirCharacters) {
+  EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(171)), "½");
+  EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(176)), "░");
+  EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(219)), "█");
+  EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(196)), "─");
+  EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(130)), "é");
+  EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(255)), "\u00a0");
+}
+
+// The screen model of the tests has a table of its own, written separately.
+TEST(Cp437, AgreesWithTheScreenModelAndRoundTrips) {
+  for (int byte = 128; byte < 256; ++byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(b)), Cp437ToUtf8(b)) << byte;
+    EXPECT_EQ(dozey::Cp437Byte(dozey::Cp437Character(b)), byte);
+  }
+  EXPECT_EQ(dozey::Cp437Byte(U'€'), -1);
+}
+
+TEST(PcScreenFilter, Utf8TerminalGetsCharactersAndAsciiUnchanged) {
+  dozey::PcScreenFilter filter(true);
+  EXPECT_EQ(filter.Filter("\x1b[0;32;40m" "\xab" "x\xdb\x7f"), "\x1b[0;32;40m½x█\x7f");
+}
+
+TEST(PcScreenFilter, OtherTerminalsGetTheBytes) {
+  dozey::PcScreenFilter filter(false);
+  EXPECT_EQ(filter.Filter("\xab\xb0\xc4"), "\xab\xb0\xc4");
+}
+
+TEST(PcScreenFilter, ClearScreenIsFollowedByCursorHome) {
+  dozey::PcScreenFilter filter(false);
+  EXPECT_EQ(filter.Filter("a\x1b[2Jb"), "a\x1b[2J\x1b[Hb");
+  EXPECT_EQ(filter.Filter("\x1b\x1b[2J"), "\x1b\x1b[2J\x1b[H");
+  EXPECT_EQ(filter.Filter("\x1b[2K\x1b[J"), "\x1b[2K\x1b[J");
+}
+
+TEST(PcScreenFilter, ClearScreenSplitAcrossWritesStillHomes) {
+  dozey::PcScreenFilter filter(true);
+  EXPECT_EQ(filter.Filter("x\x1b["), "x\x1b[");
+  EXPECT_EQ(filter.Filter("2"), "2");
+  EXPECT_EQ(filter.Filter("J\xab"), "J\x1b[H½");
+  EXPECT_EQ(filter.Filter("\x1b[2"), "\x1b[2");
+  EXPECT_EQ(filter.Filter("K"), "K");
+}
+
+TEST(LocaleCharset, NamesOfUtf8Locales) {
+  EXPECT_TRUE(dozey::NamesUtf8("C.UTF-8"));
+  EXPECT_TRUE(dozey::NamesUtf8("en_GB.utf8"));
+  EXPECT_TRUE(dozey::NamesUtf8("de_DE.UTF-8@euro"));
+  EXPECT_FALSE(dozey::NamesUtf8("C"));
+  EXPECT_FALSE(dozey::NamesUtf8("POSIX"));
+  EXPECT_FALSE(dozey::NamesUtf8("en_US.ISO-8859-1"));
+  EXPECT_FALSE(dozey::NamesUtf8("UTF-8"));
+}
+
+}  // namespace

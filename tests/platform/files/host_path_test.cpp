@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files/files.h"
+#include "support/platform_test_kit.h"
+
+namespace {
+
+using dozey::HostPath;
+
+void Touch(const std::string& path) { std::ofstream(path) << "x"; }
+
+TEST(HostPath, MissingFileGetsTheUpperCaseName) {
+  TempDir dir;
+  EXPECT_EQ(HostPath(dir.slash(), "LogNow.TXT"), dir / "LOGNOW.TXT");
+  EXPECT_EQ(HostPath(dir.path(), "info.1"), dir / "INFO.1");
+}
+
+TEST(HostPath, ExistingFileIsFoundWhateverItsCase) {
+  TempDir dir;
+  Touch(dir / "lognow.txt");
+  EXPECT_EQ(HostPath(dir.slash(), "LogNow.TXT"), dir / "lognow.txt");
+}
+
+TEST(HostPath, ExactSpellingThenUpperThenLowerCaseIsPreferred) {
+  TempDir dir;
+  Touch(dir / "maIL3.dat");
+  Touch(dir / "Mail3.Dat");
+  EXPECT_EQ(HostPath(dir.slash(), "Mail3.Dat"), dir / "Mail3.Dat");
+  EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "Mail3.Dat") << "the first in name order";
+  Touch(dir / "mail3.dat");
+  EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "mail3.dat");
+  Touch(dir / "MAIL3.DAT");
+  EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "MAIL3.DAT");
+}
+
+TEST(HostPath, OnlyTheWholeNameMatches) {
+  TempDir dir;
+  Touch(dir / "INFO.10");
+  EXPECT_EQ(HostPath(dir.slash(), "info.1"), dir / "INFO.1");
+}
+
+TEST(HostPath, MissingDirectoryStillGivesTheUpperCaseName) {
+  EXPECT_EQ(HostPath("/no/such/dir/", "news.asc"), "/no/such/dir/NEWS.ASC");
+}
+
+TEST(ProgramDirectory, IsTheRunningProgramsOwnDirectory) {
+  const std::string dir = dozey::ProgramDirectory();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_EQ(dozey::ExecutableName(), "dozey_tests");
+  EXPECT_TRUE(std::filesystem::equivalent(dir + dozey::ExecutableName(), "/proc/self/exe"));
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "platform/files/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/platform_test_kit.h"
+
+namespace {
+
+using dozey::ParseSettings;
+
+TEST(Settings, DefaultsWithoutAFile) {
+  TempDir dir;
+  const dozey::Settings settings = dozey::ReadSettings(dir.slash());
+  EXPECT_EQ(settings.BoardName, "the BBS");
+  EXPECT_EQ(settings.ComDevice(1), "/dev/ttyS0");
+  EXPECT_EQ(settings.ComDevice(4), "/dev/ttyS3");
+}
+
+TEST(Settings, KeysIgnoreCaseBlanksAndComments) {
+  const dozey::Settings settings = ParseSettings(
+      "; the board\r\n"
+      "  boardNAME =  The Grey Tower  ; where we are\r\n"
+      "com2=/dev/pts/7\n"
+      "COM12 = /dev/ttyUSB0\n");
+  EXPECT_EQ(settings.BoardName, "The Grey Tower");
+  EXPECT_EQ(settings.ComDevice(2), "/dev/pts/7");
+  EXPECT_EQ(settings.ComDevice(12), "/dev/ttyUSB0");
+  EXPECT_EQ(settings.ComDevice(1), "/dev/ttyS0");
+}
+
+TEST(Settings, MalformedLinesAreIgnored) {
+  const dozey::Settings settings = ParseSettings(
+      "BoardName\n"
+      "=value\n"
+      "BoardName=\n"
+      "COM0=/dev/zero\n"
+      "COM-1=/dev/a\n"
+      "COMX=/dev/b\n"
+      "COM1x=/dev/c\n"
+      "COM99999999999999=/dev/d\n"
+      "Colour=blue\n"
+      "COM3=/dev/good");
+  EXPECT_EQ(settings.BoardName, "the BBS");
+  EXPECT_EQ(settings.com_devices.size(), 1u);
+  EXPECT_EQ(settings.ComDevice(3), "/dev/good");
+}
+
+TEST(Settings, TheCallersCharsetIsCodePage437UnlessUtf8IsAskedFor) {
+  struct Case {
+    const char* text;
+    bool utf8;
+  };
+  for (const Case& c : {Case{"", false}, Case{"CallerCharset=UTF-8\n", true},
+                        Case{"callercharset = utf8 ; no board conversion\n", true},
+                        Case{"CallerCharset=UTF-8\nCallerCharset=CP437\n", false},
+                        Case{"CallerCharset=UTF-8\nCallerCharset=Latin-1\n", true},
+                        Case{"CallerCharset=ISO-8859-1\n", false}}) {
+    EXPECT_EQ(ParseSettings(c.text).caller_utf8, c.utf8) << c.text;
+  }
+}
+
+TEST(Settings, TheLastOfTwoLinesCounts) {
+  EXPECT_EQ(ParseSettings("BoardName=One\nBOARDNAME=Two\n").BoardName, "Two");
+}
+
+TEST(Settings, IdleMinutesAreAWholeNumberAndOffByDefault) {
+  EXPECT_EQ(ParseSettings("").IdleMinutes, 0);
+  EXPECT_EQ(ParseSettings("idleminutes = 5 ; five\r\n").IdleMinutes, 5);
+  for (const char* bad : {"IdleMinutes=-1", "IdleMinutes=5m", "IdleMinutes=2.5",
+                          "IdleMinutes=99999999999999999999", "IdleMinutes=1000000"}) {
+    EXPECT_EQ(ParseSettings(bad).IdleMinutes, 0) << bad;
+  }
+}
+
+TEST(Settings, FileIsFoundWhateverItsCase) {
+  TempDir dir;
+  std::ofstream(dir / "Dozey.cfg") << "BoardName=Mixed Case Board\r\n";
+  EXPECT_EQ(dozey::ReadSettings(dir.slash()).BoardName, "Mixed Case Board");
+}
+
+}  // namespace
