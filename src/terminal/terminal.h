@@ -4,10 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/line/caller_key_decoder.h"
-#include "platform/process/clock.h"
 #include "platform/console/console.h"
+#include "platform/line/caller_key_decoder.h"
 #include "platform/line/link.h"
+#include "platform/process/clock.h"
+#include "terminal/caller_sender.h"
+#include "terminal/line_editor.h"
+#include "terminal/visit_clock.h"
+#include "terminal/visit_end.h"
 
 namespace dozey {
 
@@ -20,8 +24,9 @@ int PortNumber(std::string_view com_port);
 
 // Everything the caller sees and types. Every byte goes to the local console and, unless in
 // local mode, to the caller's link. Bytes are gathered per end and leave in one write per
-// flush: before every wait, before a file is locked and at exit.
-class Terminal {
+// flush: before every wait, before a file is locked and at exit. Behind it stand the caller's
+// sender, the visit's clock, the line editor and the visit's way to its end.
+class Terminal final : private EditorTerminal {
  public:
   Terminal(Clock& clock, LinkOpener& links);
   ~Terminal();
@@ -38,14 +43,14 @@ class Terminal {
   // Output.
   std::string AnsiColor(int fg, int bg) const;
   void SetColor(int fg, int bg);
-  void PrintText(std::string_view text);
+  void PrintText(std::string_view text) override;
   void PrintLine(std::string_view text, bool bell, bool line_end);
-  void NewLine();
+  void NewLine() override;
   void NewLines(int n);
   void ClearScreen();
   void Locate(int row, int column);
-  void EraseBack(int n);
-  void RingBell();
+  void EraseBack(int n) override;
+  void RingBell() override;
   void WriteLocal(std::string_view text);
   void SendRemote(std::string_view text);
   void SendByte(char byte);
@@ -81,8 +86,8 @@ class Terminal {
   [[noreturn]] void ExitDoor();
   // The return to the host is over: the run ends as its calls come back, without the unwind
   // that ExitDoor makes (a program's first exception sorts its whole unwind table).
-  void EndOfRun() { run_ended_ = true; }
-  bool RunEnded() const { return run_ended_; }
+  void EndOfRun() { visit_end_.EndRun(); }
+  bool RunEnded() const { return visit_end_.RunEnded(); }
   void PurgeInput();
   void Delay(int ticks);  // clock ticks; keys are neither read nor discarded
 
@@ -116,22 +121,16 @@ class Terminal {
   // ESC); infinity when none is held.
   double CallerKeyDueIn();
   // Flow control holds the caller's line: waits for it to let go, up to the end of the
-  // caller's time.
-  void WaitForRoom();
+  // caller's time. False once the caller is cut off instead.
+  bool WaitForRoom();
   [[noreturn]] void TimeExpired();
   [[noreturn]] void EndOfTime(std::string_view message);
-  // One poll of every wait for a key: the carrier, a key if one has come, the caller's time
-  // and idle time.
-  std::string PollKey();
+  // For the line editor.
+  std::string PollKey() override;
+  void WaitForKey(double deadline) override;
+  double Now() override { return visit_clock_.Now(); }
   void KeyCame();
   void CheckIdle();
-  // `deadline`, or the idle warning or time-out when it comes sooner.
-  double KeyWaitDeadline(double deadline) const;
-  std::string LineInput(std::string_view echo, std::string_view prompt, int length,
-                        std::string_view allowed);
-  // Backspace takes the last character back; any other key is echoed and joins the line.
-  // True once Enter ends it.
-  bool EditLine(std::string& buffer, const std::string& key, std::string_view echo);
   [[noreturn]] void CarrierDropped();
   // The caller's line cannot be used: the sysop is told and the run ends with `error_text`
   // logged.
@@ -148,16 +147,11 @@ class Terminal {
   bool console_attached_ = false;
   bool port_open_ = false;
   bool keyboard_only_ = false;  // local mode, or a port number that opens no line
-  bool holding_on_ = false;
-  bool run_ended_ = false;
-  bool time_expiring_ = false;   // the time-up message is on its way out
-  bool caller_cut_off_ = false;  // the caller's line takes nothing more: send nothing further
-  double time_limit_end_ = 1e300;
-  double idle_seconds_ = 0;   // 0: no idle time-out
-  double last_key_at_ = 0;
-  bool idle_warned_ = false;
+  VisitEnd visit_end_;
+  VisitClock visit_clock_{clock_};
+  CallerSender sender_;
+  LineEditor editor_{*this};
   std::string local_out_;
-  std::string remote_out_;
   CallerKeyDecoder caller_keys_;
   double caller_key_byte_at_ = 0;  // when the caller's last byte came
 };

@@ -1,6 +1,6 @@
 #include <algorithm>
+#include <cmath>
 
-#include "platform/process/signals.h"
 #include "terminal/terminal.h"
 
 namespace dozey {
@@ -31,18 +31,27 @@ void Terminal::WaitForInput(double deadline) {
   WaitUntil(deadline, Watch::Input);
 }
 
-void Terminal::WaitForRoom() {
-  // Once the return to the host holds on, a signal to end is not kept waiting either.
-  if (time_limit_end_ <= clock_.MonotonicSeconds() || (holding_on_ && StopSignalled())) {
-    // The caller paused the screen until the time ran out: nothing more can reach the caller,
-    // so the sysop alone sees why the visit ends. Once the return to the host holds on, it
-    // carries on without the caller's screen instead, as does the time-up message itself.
-    caller_cut_off_ = true;
-    remote_out_.clear();
-    if (!holding_on_ && !time_expiring_) TimeExpired();
-    return;
+void Terminal::WaitForKey(double deadline) {
+  WaitForInput(visit_clock_.KeyWaitDeadline(deadline));
+}
+
+void Terminal::WaitSeconds(int n) {
+  const double end = std::round(clock_.MonotonicSeconds()) + n;
+  for (;;) {
+    CheckCarrier();
+    GetKey();
+    if (end <= clock_.MonotonicSeconds()) return;
+    WaitForInput(end);
   }
-  WaitUntil(time_limit_end_, Watch::Room);
+}
+
+void Terminal::Delay(int ticks) {
+  Flush();
+  const double end = clock_.MonotonicSeconds() + ticks / kTicksPerSecond;
+  for (double now = clock_.MonotonicSeconds(); now < end; now = clock_.MonotonicSeconds()) {
+    WaitUntil(end, Watch::HangUp);
+    CheckCarrier();
+  }
 }
 
 }  // namespace dozey

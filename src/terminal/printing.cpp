@@ -119,9 +119,8 @@ void Terminal::SendRemote(std::string_view text) {
   // Every byte goes out behind a carrier check: the line is asked when the bytes gathered
   // together are flushed, so gathering them only looks at what it has shown already.
   CarrierCheck(false);
-  if (caller_cut_off_ || CallerGoneAtTheEnd(false)) return;
-  remote_out_ += text;
-  if (remote_out_.size() >= kFlushAt) Flush();
+  if (CallerGoneAtTheEnd(false)) return;
+  if (sender_.Gather(text) >= kFlushAt) Flush();
 }
 
 void Terminal::SendByte(char byte) { SendRemote(std::string_view(&byte, 1)); }

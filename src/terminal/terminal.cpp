@@ -1,0 +1,109 @@
+#include <algorithm>
+#include <limits>
+
+#include "platform/process/signals.h"
+#include "terminal/terminal.h"
+#include "terminal/text.h"
+#include "terminal/utilities.h"
+
+namespace dozey {
+
+namespace {
+
+constexpr long kSpeeds[] = {300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+}  // namespace
+
+int PortNumber(std::string_view com_port) {
+  const double port = LeadingNumber(com_port);
+  if (!(port >= 1)) return 0;
+  return port >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                 : static_cast<int>(port);
+}
+
+Terminal::Terminal(Clock& clock, LinkOpener& links)
+    : clock_(clock), links_(links), console_(MakeNullConsole()), link_(MakeNoPortLink()) {}
+
+Terminal::~Terminal() = default;
+
+void Terminal::AttachConsole(std::unique_ptr<Console> console) {
+  console_ = std::move(console);
+  console_attached_ = true;
+}
+
+void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
+                              std::string_view comm_driver) {
+  if (baud_rate == 0) {
+    LocalMode = true;
+    keyboard_only_ = true;
+    return;
+  }
+  LinkRequest request;
+  request.port = PortNumber(com_port);
+  request.speed = baud_rate;
+  request.internal = comm_driver == "INTERNAL";
+  // Only a COM line of our own runs at the drop file's speed; the board's connection is
+  // already set up and its speed is only shown.
+  if (request.internal &&
+      std::find(std::begin(kSpeeds), std::end(kSpeeds), baud_rate) == std::end(kSpeeds)) {
+    PortNotOpened("Invalid Baudrate Error!  ");
+  }
+  link_ = links_.Open(request);
+  port_open_ = true;
+  keyboard_only_ = request.port == 0;
+  LocalMode = false;
+  // Logged as the run's other failures are, two blanks after the reason.
+  if (const std::string failure = link_->OpenFailure(); !failure.empty()) {
+    PortNotOpened(failure + "  ");
+  }
+}
+
+void Terminal::PortNotOpened(const std::string& error_text) {
+  WriteLocalLine("");
+  WriteLocalLine("Error Initializing Port!");
+  LogFatalError(error_text);
+}
+
+void Terminal::CheckCarrier() { CarrierCheck(true); }
+
+void Terminal::CarrierCheck(bool ask_the_line) {
+  if (visit_end_.HoldingOn()) return;
+  // Where keys come from the sysop's terminal alone, it is the caller's: it going away, or
+  // having no keyboard at all, is a hang-up.
+  if (StopSignalled() || (keyboard_only_ && (HangUpSignalled() || console_->Gone()))) ExitDoor();
+  if (LocalMode) return;
+  if (ask_the_line ? link_->CarrierLost() : link_->CarrierKnownLost()) CarrierDropped();
+}
+
+void Terminal::CarrierDropped() {
+  sender_.Drop();
+  SetLocalForeground(12);
+  WriteLocalLine("");
+  WriteLocalLine(CenterText("(**CARRIER DROPPED**)"));
+  SetLocalForeground(7);
+  ClearStatusRow();  // the caller it named has gone
+  ExitDoor();
+}
+
+bool Terminal::CallerGoneAtTheEnd(bool ask_the_line) {
+  return visit_end_.HoldingOn() && !LocalMode &&
+         (ask_the_line ? link_->CarrierLost() : link_->CarrierKnownLost());
+}
+
+void Terminal::ExitDoor() { throw DoorExit{}; }
+
+void Terminal::HoldOnToTheEnd() {
+  CheckCarrier();
+  visit_end_.HoldOn();
+}
+
+void Terminal::StopHoldingOn() { visit_end_.HandOver(); }
+
+void Terminal::LogFatalError(const std::string& error_text) {
+  LogErrorLine(clock_, error_text);
+  ExitDoor();
+}
+
+void Terminal::LogNotice(const std::string& text) { LogErrorLine(clock_, text); }
+
+}  // namespace dozey

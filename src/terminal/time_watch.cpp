@@ -1,0 +1,64 @@
+#include <string>
+#include <string_view>
+
+#include "terminal/terminal.h"
+
+namespace dozey {
+
+namespace {
+
+// At the right end of the sysop's status row, which the caller's name and line seldom reach.
+constexpr std::string_view kIdleWarning = "Idle: the visit ends soon";
+constexpr int kIdleWarningColumn = 81 - static_cast<int>(kIdleWarning.size());
+
+}  // namespace
+
+void Terminal::SetTimeLimit(long seconds) { visit_clock_.SetTimeLimit(seconds); }
+
+void Terminal::CheckTime() {
+  if (visit_clock_.TimeUp()) TimeExpired();
+}
+
+void Terminal::TimeExpired() { EndOfTime("Time Has EXPIRED"); }
+
+void Terminal::EndOfTime(std::string_view message) {
+  visit_end_.TimeRunsOut();
+  NewLines(2);
+  PrintText("\x03" "6" + std::string(message) + "\x03" "0");
+  NewLines(2);
+  WaitSeconds(2);
+  ClearStatusRow();
+  ExitDoor();
+}
+
+void Terminal::SetIdleLimit(long seconds) {
+  visit_clock_.SetIdleLimit(seconds);
+  KeyCame();
+}
+
+void Terminal::KeyCame() {
+  if (visit_clock_.KeyCame()) {
+    WriteLocalAt(25, kIdleWarningColumn, 7, 0, std::string(kIdleWarning.size(), ' '));
+  }
+}
+
+void Terminal::CheckIdle() {
+  switch (visit_clock_.CheckIdle()) {
+    case IdleState::Typing:
+      return;
+    case IdleState::WarnNow:
+      // A bell moves nothing on the caller's screen, whatever is on it.
+      RingBell();
+      WriteLocalAt(25, kIdleWarningColumn, 12, 0, kIdleWarning);
+      return;
+    case IdleState::Expired:
+      EndOfTime("Idle Time Has EXPIRED");
+  }
+}
+
+void Terminal::ClearStatusRow() {
+  WriteLocalAt(25, 1, 7, 0, std::string(80, ' '));
+  WriteLocal("\x1b[0m");
+}
+
+}  // namespace dozey
