@@ -23,7 +23,7 @@ void MenuLine(Door& door, int row, int column, char key, std::string_view rest,
 }
 
 char HotKey(Door& door, std::string_view keys) {
-  const std::string key = door.term.HotKeyPrompt(" ", "", -1, keys);
+  const std::string key = door.term.HotKeyPrompt(" ", "", keys);
   return static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
 }
 

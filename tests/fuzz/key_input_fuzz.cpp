@@ -50,7 +50,7 @@ void Prompts(dozey::Terminal& term, unsigned turn) {
         break;
       }
       case 1:
-        MustHold(term.HotKeyPrompt(" ", "", -1, "YyNn").size() == 1);
+        MustHold(term.HotKeyPrompt(" ", "", "YyNn").size() == 1);
         break;
       case 2:
         MustHold(term.TimedInputLine("", 180, 65).size() <= 65);

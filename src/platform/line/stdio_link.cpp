@@ -10,7 +10,7 @@
 #include "platform/process/fd_io.h"
 #include "platform/line/line_send.h"
 #include "platform/line/receive_buffer.h"
-#include "platform/process/signals.h"
+#include "platform/process/signal_flags.h"
 #include "platform/line/telnet_input.h"
 #include "platform/process/terminal_settings.h"
 
