@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
+#include <string_view>
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"

@@ -51,7 +51,9 @@ TEST(CallerKeyDecoder, APauseEndsABrokenSequence) {
 
 TEST(CallerKeyDecoder, KeysAfterAPauseThatEndedAStringArrive) {
   dozey::CallerKeyDecoder decoder;
-  for (const char c : std::string_view("\x1b]0;no end")) decoder.Feed(static_cast<unsigned char>(c));
+  for (const char c : std::string_view("\x1b]0;no end")) {
+    decoder.Feed(static_cast<unsigned char>(c));
+  }
   EXPECT_TRUE(decoder.Holding());
   decoder.InputIdle();
   EXPECT_FALSE(decoder.Holding());
