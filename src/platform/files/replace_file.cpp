@@ -54,9 +54,9 @@ void RefuseUnlessWritable(const std::string& path) {
 
 }  // namespace
 
-FileIdentity ReplaceFile(const std::string& path, std::string_view bytes) {
+FileIdentity ReplaceFile(const std::string& path, std::string_view bytes, Flushing flushing) {
   const std::optional<struct stat> old = StatusToKeep(path);
-  TemporaryFile replacement(path, bytes, old ? &*old : nullptr);
+  TemporaryFile replacement(path, bytes, old ? &*old : nullptr, flushing);
   if (rename(replacement.name().c_str(), path.c_str()) != 0) ThrowFileError("cannot replace", path);
   replacement.Renamed();
   return replacement.identity();

@@ -86,7 +86,7 @@ void RemoveLeftoverTemporaries(const std::string& dir, const std::optional<FileV
 }
 
 TemporaryFile::TemporaryFile(const std::string& path, std::string_view bytes,
-                             const struct stat* keep) {
+                             const struct stat* keep, Flushing flushing) {
   const std::string dir = DirectoryOf(path);
   // One process makes one temporary at a time, so a file under its own name is a leftover
   // of an earlier process that had the same number.
@@ -114,7 +114,7 @@ TemporaryFile::TemporaryFile(const std::string& path, std::string_view bytes,
     }
   }
   WriteAll(file, bytes, name);
-  if (fsync(file.fd()) != 0) ThrowFileError("cannot flush", name);
+  if (flushing == Flushing::ToDisk && fsync(file.fd()) != 0) ThrowFileError("cannot flush", name);
   if (close(file.Release()) != 0) ThrowFileError("cannot finish writing", name);
 }
 
