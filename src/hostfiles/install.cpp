@@ -7,13 +7,13 @@
 #include "door/door.h"
 #include "hostfiles/day_number.h"
 #include "hostfiles/day_stamp_file.h"
+#include "hostfiles/empty_files.h"
 #include "hostfiles/lock_file.h"
 #include "hostfiles/module_list.h"
 #include "hostfiles/news_entries.h"
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
 #include "platform/files/files.h"
-#include "terminal/utilities.h"
 
 namespace dozey {
 
@@ -25,7 +25,8 @@ constexpr long kStampedPlayers = 500;
 bool ListFound(Terminal& term, const std::string& dir, SysopAnswers& answers) {
   for (;;) {
     const std::string list = HostPath(dir, kModuleListName);
-    if (FileExists(list)) return true;
+    RemoveIfEmpty(list);
+    if (HoldsData(list)) return true;
     LocalLines(term, {"A possible error has been detected.....",
                       "The WYRM file 3RDPARTY.DAT is missing...",
                       "(DOZEY must be run from the same directory as Wyrm!)", "",

@@ -5,12 +5,12 @@
 
 #include "door/door.h"
 #include "hostfiles/day_stamp_file.h"
+#include "hostfiles/empty_files.h"
 #include "hostfiles/lock_file.h"
 #include "hostfiles/module_list.h"
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
 #include "platform/files/files.h"
-#include "terminal/utilities.h"
 
 namespace dozey {
 
@@ -42,7 +42,8 @@ bool EraseWanted(Terminal& term, SysopAnswers& answers) {
 // Erases the file and says so, naming it as it is on disk; one that is not there by the name
 // the sysop knows it by.
 void Erase(Terminal& term, const std::string& path, const std::string& known_as) {
-  if (FileExists(path)) {
+  RemoveIfEmpty(path);
+  if (HoldsData(path)) {
     RemoveFile(path);
     term.WriteLocalLine(FileName(path) + " - erased");
   } else {
@@ -56,7 +57,8 @@ void UninstallModule(Door& door, SysopAnswers& answers) {
   Terminal& term = door.term;
   const std::string& dir = door.player.ProgramDir;
   const std::string list = HostPath(dir, kModuleListName);
-  if (!FileExists(list)) {
+  RemoveIfEmpty(list);
+  if (!HoldsData(list)) {
     LocalLines(term, {"An error has been detected.....", "The WYRM file 3rdParty.Dat is missing...",
                       "(DOZEY must be run from the same directory as WYRM!)"});
     return;

@@ -7,6 +7,7 @@
 
 #include "door/door.h"
 #include "door/screen_frame.h"
+#include "hostfiles/empty_files.h"
 #include "hostfiles/install.h"
 #include "hostfiles/sysop_answers.h"
 #include "hostfiles/uninstall.h"
@@ -51,7 +52,7 @@ std::int32_t TimeLimitSeconds(const std::string& minutes_left) {
 // The drop file's items and the names start-up derives from them. A bad item is a file
 // error that names the drop file.
 void TakePlayerFromDropFile(const std::string& path, PlayerState& player) {
-  FileExists(path);
+  RemoveIfEmpty(path);
   const std::string contents = ReadFileStart(path, kDropFileReadLimit);
   try {
     ReadDropFile(contents, player);
