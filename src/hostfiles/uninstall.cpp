@@ -16,8 +16,6 @@ namespace dozey {
 
 namespace {
 
-std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
 // Takes the module's lines out, under the list's lock; the list is read again there, so a
 // change made while the sysop was deciding is kept.
 void RemoveFromList(Terminal& term, const std::string& list, const ModuleEntry& entry) {
@@ -39,13 +37,13 @@ bool EraseWanted(Terminal& term, SysopAnswers& answers) {
   }
 }
 
-// Erases the file and says so, naming it as it is on disk; one that is not there by the name
-// the sysop knows it by.
+// Erases the file and says so, by the name the sysop knows it by, whatever its spelling on
+// disk.
 void Erase(Terminal& term, const std::string& path, const std::string& known_as) {
   RemoveIfEmpty(path);
   if (HoldsData(path)) {
     RemoveFile(path);
-    term.WriteLocalLine(FileName(path) + " - erased");
+    term.WriteLocalLine(known_as + " - erased");
   } else {
     term.WriteLocalLine(known_as + " not found");
   }

@@ -208,9 +208,13 @@ TEST(Install, AListThatIsALinkToNoFileIsAFileErrorNotCreated) {
   std::filesystem::create_symlink("gone/modules.dat", host.Path("3RDPARTY.DAT"));
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(host.dir());  // where the error trap's line goes
-  host.Run("INSTALL", "YYY");
+  const Screen screen = host.Run("INSTALL", "YYY");
   std::filesystem::current_path(before);
   EXPECT_EQ(host.Output().find("Created"), std::string::npos) << host.Output();
+  EXPECT_EQ(host.Status(), 1);
+  EXPECT_EQ(screen.Row(7).rfind("INSTALL failed: cannot create " + host.Path("3RDPARTY.DAT"), 0),
+            0u)
+      << screen.Dump();
   EXPECT_NE(host.Read("DEBUG.MUL").find("cannot create " + host.Path("3RDPARTY.DAT")),
             std::string::npos)
       << host.Read("DEBUG.MUL");
@@ -232,7 +236,10 @@ TEST(Install, AListThisUserMayNotWriteStaysAsItIs) {
     const bool dropped = geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
     if (!dropped || chdir(host.dir().c_str()) != 0) _exit(2);
     host.Run("INSTALL", "");
-    _exit(0);
+    _exit(host.Status() == 1 && host.Output().find("INSTALL failed: cannot write") !=
+                                    std::string::npos
+              ? 0
+              : 3);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
