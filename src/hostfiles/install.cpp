@@ -91,6 +91,15 @@ class FilesMadeHere {
   std::vector<std::string> missing_;
 };
 
+// Said after the installation's own lines, which begin on a cleared screen.
+void WarnOfOtherCopies(Terminal& term, const std::vector<std::string>& others) {
+  if (others.empty()) return;
+  LocalLines(term, {"", "Note: WYRM's module list names another DOZEY too:"});
+  for (const std::string& other : others) term.WriteLocalLine("  " + other);
+  LocalLines(term, {"WYRM starts each one, and each install gives every player a new day.",
+                    "Mount WYRM's directory at the same path on every machine, and install once."});
+}
+
 }  // namespace
 
 void InstallModule(Door& door, SysopAnswers& answers) {
@@ -99,8 +108,10 @@ void InstallModule(Door& door, SysopAnswers& answers) {
   if (!ListFound(term, dir, answers)) return;
 
   const ModuleEntry entry = ThisModule(dir, door.devices.executable_name);
+  const std::string list = HostPath(dir, kModuleListName);
+  const std::vector<std::string> others = OtherCopiesListed(ReadModuleList(list).lines, entry);
   const FilesMadeHere made(dir);
-  if (!AddedToList(term, HostPath(dir, kModuleListName), entry)) {
+  if (!AddedToList(term, list, entry)) {
     ClearLocalScreen(term);
     term.Locate(3, 1);
     term.WriteLocalLine("DOZEY is already installed!");
@@ -114,6 +125,7 @@ void InstallModule(Door& door, SysopAnswers& answers) {
   LocalLines(term, {"The DOZEY Wyrm Module has been installed into the game!", "",
                     "Thanks for trying DOZEY, SysOp......hope your users enjoy it.", "",
                     "And - thanks to Milo Quill for making it possible!"});
+  WarnOfOtherCopies(term, others);
 }
 
 }  // namespace dozey

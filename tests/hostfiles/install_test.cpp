@@ -193,6 +193,27 @@ TEST(Install, AnotherSpellingOfThisProgramsPathIsThisModule) {
   std::filesystem::remove(link);
 }
 
+// A share mounted at another path on another machine names the same module twice.
+TEST(Install, AnotherProgramFileCalledDozeyIsInstalledBesideAndWarnedOf) {
+  SetUpHost host;
+  const std::string list = kComment + "/mnt/board/wyrm/DOZEY *\r\n" + kNameLine +
+                           "/mnt/board/wyrm/dozeyland *\r\nOther\r\n";
+  host.Write("3RDPARTY.DAT", list);
+  const Screen screen = host.Run("INSTALL", "");
+  ExpectInstalledScreen(screen);
+  EXPECT_EQ(screen.Row(6), "");
+  EXPECT_EQ(screen.Row(7), "Note: WYRM's module list names another DOZEY too:");
+  EXPECT_EQ(screen.Row(8), "  /mnt/board/wyrm/DOZEY *");
+  EXPECT_EQ(screen.Row(9), "WYRM starts each one, and each install gives every player a new day.");
+  EXPECT_EQ(screen.Row(10),
+            "Mount WYRM's directory at the same path on every machine, and install once.");
+  EXPECT_EQ(screen.Row(11), "") << screen.Dump();
+  EXPECT_EQ(host.Read("3RDPARTY.DAT"), list + host.EntryLine() + "\r\n" + kNameLine);
+
+  host.Write("3RDPARTY.DAT", kComment);
+  EXPECT_EQ(host.Run("INSTALL", "").Row(7), "") << "no other: no note";
+}
+
 TEST(Install, ASymlinkedListIsRewrittenWhereItPoints) {
   SetUpHost host;
   std::filesystem::create_directory(host.dir() + "shared");

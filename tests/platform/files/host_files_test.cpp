@@ -138,9 +138,9 @@ TEST(HostFiles, ANodeKilledWhileItMakesALockLeavesNothingBehind) {
 TEST(HostFiles, WhereLinksAreRefusedALockIsMadeByAnExclusiveCreate) {
   TempDir dir;
   g_links_refused = true;
-  const std::optional<dozey::FileVersion> first = dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n");
-  const std::optional<dozey::FileVersion> second = dozey::CreateExclusive(dir / "DOZEY.DTX", "x");
-  const std::optional<dozey::FileVersion> other = dozey::CreateExclusive(dir / "MAIL1.DAX", "K\r\n");
+  const auto first = dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n");
+  const auto second = dozey::CreateExclusive(dir / "DOZEY.DTX", "x");
+  const auto other = dozey::CreateExclusive(dir / "MAIL1.DAX", "K\r\n");
   g_links_refused = false;
   ASSERT_TRUE(first);
   EXPECT_EQ(*first, dozey::VersionOf(dir / "DOZEY.DTX"));
