@@ -95,7 +95,7 @@ void GiveToOwnerOfDirectory(const std::string& path, const std::string& dir) {
   struct stat status {};
   if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", path);
   if (!S_ISREG(status.st_mode) || status.st_nlink != 1) return;
-  if (fchown(file.fd(), owner.st_uid, owner.st_gid) != 0) {
+  if (fchown(file.fd(), owner.st_uid, owner.st_gid) != 0 && !KeepsNoOwners(errno)) {
     ThrowFileError("cannot give to the directory's owner", path);
   }
 }

@@ -106,10 +106,11 @@ TemporaryFile::TemporaryFile(const std::string& path, std::string_view bytes,
                static_cast<unsigned long long>(status.st_ino)};
   if (keep != nullptr) {
     // Only the superuser may give a file away (EPERM): for anyone else it stays their own.
-    if (fchown(file.fd(), keep->st_uid, keep->st_gid) != 0 && errno != EPERM) {
+    if (fchown(file.fd(), keep->st_uid, keep->st_gid) != 0 && errno != EPERM &&
+        !KeepsNoOwners(errno)) {
       ThrowFileError("cannot set the owner of", name);
     }
-    if (fchmod(file.fd(), keep->st_mode & 07777) != 0) {
+    if (fchmod(file.fd(), keep->st_mode & 07777) != 0 && !KeepsNoOwners(errno)) {
       ThrowFileError("cannot set the mode of", name);
     }
   }
