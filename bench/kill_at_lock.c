@@ -43,28 +43,26 @@ static int Opened(const char *path, int flags, int fd) {
   return fd;
 }
 
-int open(const char *path, int flags, ...) {
-  int (*real)(const char *, int, ...) = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, "open");
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
+static int RealOpen(const char *symbol, const char *path, int flags, mode_t mode) {
+  int (*real)(const char *, int, ...) = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, symbol);
   return Opened(path, flags, real(path, flags, mode));
 }
 
+/* The mode is there only when the flags make a file. */
+#define MODE_AFTER(flags) \
+  va_list args; \
+  va_start(args, flags); \
+  mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0; \
+  va_end(args)
+
+int open(const char *path, int flags, ...) {
+  MODE_AFTER(flags);
+  return RealOpen("open", path, flags, mode);
+}
+
 int open64(const char *path, int flags, ...) {
-  int (*real)(const char *, int, ...) = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, "open64");
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
-  return Opened(path, flags, real(path, flags, mode));
+  MODE_AFTER(flags);
+  return RealOpen("open64", path, flags, mode);
 }
 
 int close(int fd) {

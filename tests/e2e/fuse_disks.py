@@ -195,23 +195,7 @@ def whole_visits(directory, binary, kind):
     prepare(directory, binary, 8, kind)
     program = os.path.join(directory, "dozey")
     nodes = play(8, lambda i: many_visits.Node(i, directory, program))
-    problems = many_visits.check(directory, nodes, None)
-    if debug_log(directory):
-        problems.append("DEBUG.MUL: %r" % debug_log(directory))
-    statuses = [n.process.wait() for n in nodes]
-    if any(statuses):
-        problems.append("exit statuses: %s" % statuses)
-    return problems
-
-
-def at_news_lock(work, signal_name):
-    """The environment of a node that gets `signal_name` the moment it holds the news lock."""
-    shim = os.path.join(work, "kill_at_lock.so")
-    if not os.path.exists(shim):
-        subprocess.run(["cc", "-shared", "-fPIC", "-o", shim,
-                        os.path.join(ROOT, "bench", "kill_at_lock.c"), "-ldl"], check=True)
-    return dict(os.environ, LD_PRELOAD=shim, DOZEY_KILL_AT_LOCK="LOGNOW.TXX",
-                DOZEY_SIGNAL_AT_LOCK=signal_name, ASAN_OPTIONS="verify_asan_link_order=0")
+    return many_visits.round_problems(directory, nodes)
 
 
 def killed_node(work, directory, binary, kind, signal_name):
@@ -220,7 +204,7 @@ def killed_node(work, directory, binary, kind, signal_name):
     prepare(directory, binary, 2, kind)
     program = os.path.join(directory, "dozey")
     victim = play(1, lambda i: many_visits.Node(0, directory, program,
-                                                at_news_lock(work, signal_name)))[0]
+                                                many_visits.at_lock(work, "LOGNOW.TXX", signal_name)))[0]
     left = leftovers(directory)
     left_lock = read(directory, "LOGNOW.TXX")
     started = time.monotonic()
