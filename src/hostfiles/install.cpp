@@ -14,6 +14,7 @@
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
 #include "platform/files/files.h"
+#include "platform/files/temporary_file.h"
 
 namespace dozey {
 
@@ -106,6 +107,8 @@ void InstallModule(Door& door, SysopAnswers& answers) {
   Terminal& term = door.term;
   const std::string& dir = door.player.ProgramDir;
   if (!ListFound(term, dir, answers)) return;
+  // The one time the directory is read: what nodes killed while writing left goes.
+  RemoveLeftoverTemporaries(dir);
 
   const ModuleEntry entry = ThisModule(dir, door.devices.executable_name);
   const std::string list = HostPath(dir, kModuleListName);

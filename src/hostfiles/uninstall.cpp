@@ -11,6 +11,7 @@
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
 #include "platform/files/files.h"
+#include "platform/files/temporary_file.h"
 
 namespace dozey {
 
@@ -61,6 +62,8 @@ void UninstallModule(Door& door, SysopAnswers& answers) {
                       "(DOZEY must be run from the same directory as WYRM!)"});
     return;
   }
+  // The one time the directory is read: what nodes killed while writing left goes.
+  RemoveLeftoverTemporaries(dir);
   const ModuleEntry entry = ThisModule(dir, door.devices.executable_name);
   if (!ListsModule(ReadModuleList(list).lines, entry)) {
     LocalLines(term, {"A small problem....",

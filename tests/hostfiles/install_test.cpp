@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "hostfiles/set_up_test_kit.h"
+#include "platform/files/temporary_file.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -212,6 +215,19 @@ TEST(Install, AnotherProgramFileCalledDozeyIsInstalledBesideAndWarnedOf) {
 
   host.Write("3RDPARTY.DAT", kComment);
   EXPECT_EQ(host.Run("INSTALL", "").Row(7), "") << "no other: no note";
+}
+
+// A node killed between making a temporary and renaming or linking it leaves it; nothing
+// else reads the directory.
+TEST(Install, AndUninstallRemoveTheTemporariesOfDeadProcesses) {
+  SetUpHost host;
+  host.Write("3RDPARTY.DAT", kComment);
+  for (const char* command : {"INSTALL", "UNINSTALL"}) {
+    const std::string left = dozey::TemporaryName(host.dir(), AProcessThatHasEnded());
+    std::ofstream(left) << "K\r\n";
+    host.Run(command, "N");
+    EXPECT_FALSE(std::filesystem::exists(left)) << command;
+  }
 }
 
 TEST(Install, ASymlinkedListIsRewrittenWhereItPoints) {
