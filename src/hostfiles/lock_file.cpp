@@ -6,9 +6,9 @@
 
 #include "platform/files/any_case_names.h"
 #include "platform/files/files.h"
+#include "platform/files/lock_look.h"
 #include "platform/files/temporary_file.h"
 #include "terminal/terminal.h"
-#include "terminal/utilities.h"
 
 namespace dozey {
 
@@ -30,14 +30,20 @@ constexpr int kDenialTicks = 54;
 constexpr int kMessageRow = 20;
 constexpr int kMessageColumn = 50;
 
+std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
 // The lock under its own spelling, or else under one another program makes, that holds the
-// file now. An empty lock file is no lock and goes on sight.
+// file now. An empty lock file is no lock and goes on sight, unless it is so young that its
+// maker may still be writing it; one left by a node that died says that the temporaries of
+// dead processes may stand beside it too.
 std::optional<FoundLock> FindHolder(const std::string& lock_path) {
   std::vector<std::string> spellings = {lock_path};
   for (std::string& other : OtherSpellingsPresent(lock_path)) spellings.push_back(std::move(other));
   for (const std::string& path : spellings) {
-    if (!FileExists(path)) continue;
-    if (const std::optional<FileVersion> version = VersionOf(path)) return FoundLock{path, *version};
+    const std::optional<FileVersion> found = LookAtLockFile(path);
+    if (!found) continue;
+    if (found->size > 0 || MayStillBeWritten(*found)) return FoundLock{path, *found};
+    if (RemoveIfUnchanged(path, *found)) RemoveLeftoverTemporaries(DirectoryOf(path));
   }
   return std::nullopt;
 }
@@ -126,9 +132,10 @@ bool FileLock::TakeOver(Terminal& term, const FoundLock& stale) {
   // Renamed over the stale lock, under its own spelling, in one step, so no other node ever
   // sees the file free.
   held_.lock_path = stale.path;
-  held_.ours = MarkOfReplaced(stale.path, ReplaceFile(stale.path, kLockContent));
+  held_.ours =
+      MarkOfReplaced(stale.path, ReplaceFile(stale.path, kLockContent, Flushing::NotNeeded));
   // A node died holding it: what it was writing goes too.
-  RemoveLeftoverTemporaries(stale.path.substr(0, stale.path.rfind('/') + 1), stale.version);
+  RemoveLeftoverTemporaries(DirectoryOf(stale.path), stale.version);
   try {
     term.LogNotice("stale lock taken over: " + stale.path + "  ");
   } catch (const FileError&) {

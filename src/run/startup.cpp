@@ -7,6 +7,7 @@
 
 #include "door/door.h"
 #include "door/screen_frame.h"
+#include "hostfiles/empty_files.h"
 #include "hostfiles/install.h"
 #include "hostfiles/sysop_answers.h"
 #include "hostfiles/uninstall.h"
@@ -24,6 +25,9 @@
 namespace dozey {
 
 namespace {
+
+// What INSTALL or UNINSTALL that could not do its work exits with.
+constexpr int kSetUpFailed = 1;
 
 // The drop file of the node the command tail names; empty when it names none.
 std::string DropFilePath(const std::string& program_dir, const std::string& tail) {
@@ -51,7 +55,7 @@ std::int32_t TimeLimitSeconds(const std::string& minutes_left) {
 // The drop file's items and the names start-up derives from them. A bad item is a file
 // error that names the drop file.
 void TakePlayerFromDropFile(const std::string& path, PlayerState& player) {
-  FileExists(path);
+  RemoveIfEmpty(path);
   const std::string contents = ReadFileStart(path, kDropFileReadLimit);
   try {
     ReadDropFile(contents, player);
@@ -80,21 +84,39 @@ void Visit(Door& door, const std::string& drop_file_path) {
   if (!door.term.RunEnded()) ReturnToHost(door);
 }
 
-// INSTALL and UNINSTALL (`word`): the sysop's console only, before any line is opened.
-void SetUp(Door& door, void (*routine)(Door&, SysopAnswers&), std::string_view word) {
+// The error trap's one line for the sysop, in the working directory's DEBUG.MUL; if even that
+// cannot be written there is nobody left to tell.
+void LogTrappedError(Clock& clock, const std::string& what) {
+  try {
+    LogErrorLine(clock, what + "  ");
+  } catch (...) {
+  }
+}
+
+// INSTALL and UNINSTALL (`word`): the sysop's console only, before any line is opened. The
+// sysop or a script that ran it learns of a failure from the screen and the exit status.
+int SetUp(Door& door, void (*routine)(Door&, SysopAnswers&), std::string_view word) {
   std::unique_ptr<Console> console = door.devices.open_set_up_console();
   if (door.devices.started_elsewhere) {
     door.term.AttachConsole(std::move(console));
     ShowSetUpElsewhere(door.term, door.player.ProgramDir + door.devices.executable_name, word);
-    return;
+    return 0;
   }
   // The terminal owns the console from here on; the answers read its keys.
   SysopAnswers answers(door.term, door.clock, *console);
   door.term.AttachConsole(std::move(console));
-  routine(door, answers);
+  try {
+    routine(door, answers);
+  } catch (const std::exception& error) {
+    LogTrappedError(door.clock, error.what());
+    door.term.WriteLocalLine("");
+    door.term.WriteLocalLine(std::string(word) + " failed: " + error.what());
+    return kSetUpFailed;
+  }
+  return 0;
 }
 
-void Run(Door& door, const std::string& command_tail) {
+int Run(Door& door, const std::string& command_tail) {
   const std::string tail = UpperCase(command_tail);
   door.term.WriteLocal("\x1b[2J");
   door.random.Seed(door.clock.SecondsSinceMidnight());
@@ -105,37 +127,28 @@ void Run(Door& door, const std::string& command_tail) {
     door.term.AttachConsole(door.devices.open_usage_console ? door.devices.open_usage_console()
                                                             : door.devices.open_console());
     ShowUsageText(door.term);
-    return;
+    return 0;
   }
   if (tail.find("UNINSTALL") != std::string::npos) {
-    SetUp(door, UninstallModule, "UNINSTALL");
-    return;
+    return SetUp(door, UninstallModule, "UNINSTALL");
   }
   if (tail.find("INSTALL") != std::string::npos) {
-    SetUp(door, InstallModule, "INSTALL");
-    return;
+    return SetUp(door, InstallModule, "INSTALL");
   }
   // A command tail that names no node is no visit: the run ends as if nothing had happened.
   const std::string drop_file_path = DropFilePath(door.player.ProgramDir, tail);
-  if (drop_file_path.empty()) return;
+  if (drop_file_path.empty()) return 0;
   Visit(door, drop_file_path);
-}
-
-// The error trap's one line for the sysop, in the working directory's DEBUG.MUL; if even that
-// cannot be written there is nobody left to tell.
-void LogTrappedError(Clock& clock, const std::string& what) {
-  try {
-    LogErrorLine(clock, what + "  ");
-  } catch (...) {
-  }
+  return 0;
 }
 
 }  // namespace
 
 int RunDozey(const std::string& command_tail, Devices& devices) {
   Door door(devices);
+  int status = 0;
   try {
-    Run(door, command_tail);
+    status = Run(door, command_tail);
   } catch (const DoorExit&) {
     // A hang-up, the end of the caller's time, a stop signal: routine ends, nothing to log.
   } catch (const std::exception& error) {
@@ -148,7 +161,7 @@ int RunDozey(const std::string& command_tail, Devices& devices) {
     door.term.Shutdown();
   } catch (...) {
   }
-  return 0;
+  return status;
 }
 
 int RunOnThisMachine(int argc, char** argv) {
