@@ -6,6 +6,7 @@
 
 #include "platform/files/any_case_names.h"
 #include "platform/files/files.h"
+#include "platform/files/name_watch.h"
 #include "platform/files/temporary_file.h"
 #include "terminal/terminal.h"
 #include "terminal/utilities.h"
@@ -88,21 +89,37 @@ bool FileLock::Mark::Is(const FileVersion& found) const {
   return !inode_kept || (found.device == version.device && found.inode == version.inode);
 }
 
-// Waits for the holder to let go. A lock that stands unchanged through 30 tests is stale and
-// is taken over; one that changes hands meanwhile is alive, and the count begins again.
+bool FileLock::Take(std::optional<FoundLock>& holder) {
+  held_.ours = TryTake(lock_name_, holder);
+  if (!held_.ours) return false;
+  held_.lock_path = lock_name_;
+  return true;
+}
+
+// Waits for the holder to let go, looking again at once whenever the lock's name goes (where
+// the disk tells) and at every test of the clock. A lock that stands unchanged through 30
+// tests is stale and is taken over; one that changes hands meanwhile is alive, and the count
+// begins again: a name that went and came back is another node's lock, however alike the two
+// files look.
 bool FileLock::WaitForLock(Terminal& term, std::optional<FoundLock> waited_on) {
+  NameWatch watch(lock_name_);
+  // The lock may have gone before the watch began.
+  if (watch.fd() >= 0 && Take(waited_on)) return true;
   term.SetColor(4, 0);
   ShowAt(term, "Waiting for file access... ");
   for (int test = 0; test < kTests; ++test) {
-    term.Delay(kTicksBetweenTests);
+    bool went = false;
     std::optional<FoundLock> now;
-    held_.ours = TryTake(lock_name_, now);
-    if (held_.ours) {
-      held_.lock_path = lock_name_;
+    const auto look_again = [&] {
+      if (!watch.NameWent()) return false;
+      went = true;
+      return Take(now);
+    };
+    if (term.DelayUnless(kTicksBetweenTests, watch.fd(), look_again) || Take(now)) {
       ShowAt(term, std::string(26, ' '));
       return true;
     }
-    if (!now || now != waited_on) {
+    if (went || !now || now != waited_on) {
       waited_on = now;
       test = -1;
     }
@@ -112,17 +129,13 @@ bool FileLock::WaitForLock(Terminal& term, std::optional<FoundLock> waited_on) {
   ShowAt(term, "Locking regardless...carry on ");
   term.Delay(kDenialTicks);
   ShowAt(term, std::string(30, ' '));
-  return TakeOver(term, *waited_on);
+  return TakeOver(term, *waited_on, watch.NameWent());
 }
 
-bool FileLock::TakeOver(Terminal& term, const FoundLock& stale) {
+bool FileLock::TakeOver(Terminal& term, const FoundLock& stale, bool went_meanwhile) {
   std::optional<FoundLock> now;
-  held_.ours = TryTake(lock_name_, now);
-  if (held_.ours) {
-    held_.lock_path = lock_name_;
-    return true;
-  }
-  if (now != stale) return false;
+  if (Take(now)) return true;
+  if (went_meanwhile || now != stale) return false;
   // Renamed over the stale lock, under its own spelling, in one step, so no other node ever
   // sees the file free.
   held_.lock_path = stale.path;
@@ -150,11 +163,7 @@ FileLock::FileLock(Terminal& term, std::string guarded_path)
   // What the caller was shown so far leaves before this node may sit waiting on the lock.
   term.Flush();
   std::optional<FoundLock> holder;
-  held_.ours = TryTake(lock_name_, holder);
-  if (held_.ours) {
-    held_.lock_path = lock_name_;
-    return;
-  }
+  if (Take(holder)) return;
   while (!WaitForLock(term, holder)) holder = FindHolder(lock_name_);
 }
 

@@ -45,7 +45,10 @@ class FileLock {
   // Waits for the holder to let go; true once this node holds the lock, false when the stale
   // lock changed hands during the denial and the wait begins again.
   bool WaitForLock(Terminal& term, std::optional<FoundLock> waited_on);
-  bool TakeOver(Terminal& term, const FoundLock& stale);
+  // After the denial: the stale lock, unless it went (`went_meanwhile`) or changed meanwhile.
+  bool TakeOver(Terminal& term, const FoundLock& stale, bool went_meanwhile);
+  // One test: true once the lock is this node's; else `holder` is what holds it.
+  bool Take(std::optional<FoundLock>& holder);
   std::string lock_name_;  // the spelling this node makes its lock under
   Held held_;
 };

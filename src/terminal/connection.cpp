@@ -133,6 +133,17 @@ void Terminal::Delay(int ticks) {
   }
 }
 
+bool Terminal::DelayUnless(int ticks, int fd, const std::function<bool()>& woken) {
+  Flush();
+  const double end = clock_.MonotonicSeconds() + ticks / kTicksPerSecond;
+  for (double now = clock_.MonotonicSeconds(); now < end; now = clock_.MonotonicSeconds()) {
+    WaitUntil(end, Watch::HangUp, fd);
+    CheckCarrier();
+    if (fd >= 0 && woken()) return true;
+  }
+  return false;
+}
+
 void Terminal::ClearStatusRow() {
   WriteLocalAt(25, 1, 7, 0, std::string(80, ' '));
   WriteLocal("\x1b[0m");

@@ -242,6 +242,8 @@ TEST_F(ReturnToHostTest, ACreditStepTheDiskRefusesLeavesNoPartOfItAndNoStamp) {
   const Steps steps = dozey::CreditSteps(AnnsDream(), "Ann Lee");
   const std::string older = "older mail\r\n";
   dozey::AppendToFile(Mail(), older);
+  dozey::WriteRecord32(Stamps(), 8, 46000);
+  t.door.player.StampAtGate = 46000;
   t.door.self = AnnsDream();
   // Room for the first step and two bytes of the second.
   const std::size_t room = older.size() + Joined({steps[0]}).size() + 2;
@@ -249,7 +251,8 @@ TEST_F(ReturnToHostTest, ACreditStepTheDiskRefusesLeavesNoPartOfItAndNoStamp) {
 
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a file error: " << status;
   EXPECT_EQ(dozey::ReadWholeFile(Mail()), older + Joined({steps[0]}));
-  EXPECT_EQ(dozey::StatFile(Stamps()), dozey::FileState::Missing);
+  EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), 46000) << "the day's claim given back";
+  EXPECT_EQ(std::filesystem::file_size(Stamps()), 32u);
   EXPECT_EQ(dozey::StatFile(t.Path("MAIL7.DAX")), dozey::FileState::Missing);
   EXPECT_FALSE(AnyTemporaryIn(t.Path("")));
 }
