@@ -1,5 +1,8 @@
 #include "hostfiles/lock_file.h"
 
+#include <algorithm>
+#include <chrono>
+#include <random>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -30,6 +33,8 @@ constexpr int kTicksBetweenTests = 18;
 constexpr int kDenialTicks = 54;
 constexpr int kMessageRow = 20;
 constexpr int kMessageColumn = 50;
+constexpr double kFirstBackOffSeconds = 0.001;
+constexpr int kBackOffDoublings = 8;
 
 // The lock under its own spelling, or else under one another program makes, that holds the
 // file now. An empty lock file is no lock and goes on sight.
@@ -77,6 +82,19 @@ std::optional<FileLock::Mark> TryTake(const std::string& lock_path,
   return std::nullopt;
 }
 
+// How long a node that found a freed lock taken by another node, `lost` times running, waits
+// before it looks at the next one freed: a random moment, up to twice as long each time. So a
+// crowd of nodes waiting on one lock does not rush at it all at once whenever it is freed,
+// each making a lock file of its own in vain: the first of them takes it, and the rest find
+// it taken at the cost of one look. A node that waits alone never loses, and never waits.
+double BackOffSeconds(int lost) {
+  if (lost == 0) return 0;
+  static std::minstd_rand draws(
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const double longest = kFirstBackOffSeconds * (1 << std::min(lost - 1, kBackOffDoublings));
+  return std::uniform_real_distribution<double>(0, longest)(draws);
+}
+
 void ShowAt(Terminal& term, std::string_view text) {
   term.Locate(kMessageRow, kMessageColumn);
   term.PrintText(text);
@@ -96,26 +114,43 @@ bool FileLock::Take(std::optional<FoundLock>& holder) {
   return true;
 }
 
-// Waits for the holder to let go, looking again at once whenever the lock's name goes (where
+bool FileLock::TakeOrFollow(NameWatch& watch, std::optional<FoundLock>& holder) {
+  for (;;) {
+    if (Take(holder)) return true;
+    if (watch.Follow(holder ? holder->path : lock_name_)) return false;
+  }
+}
+
+// Waits for the holder to let go, looking again at once whenever its lock file goes (where
 // the disk tells) and at every test of the clock. A lock that stands unchanged through 30
 // tests is stale and is taken over; one that changes hands meanwhile is alive, and the count
-// begins again: a name that went and came back is another node's lock, however alike the two
-// files look.
+// begins again: a lock file that went and was made again is another node's lock, however
+// alike the two files look.
 bool FileLock::WaitForLock(Terminal& term, std::optional<FoundLock> waited_on) {
   NameWatch watch(lock_name_);
   // The lock may have gone before the watch began.
-  if (watch.fd() >= 0 && Take(waited_on)) return true;
+  if (!watch.Follow(waited_on ? waited_on->path : lock_name_) && TakeOrFollow(watch, waited_on)) {
+    return true;
+  }
   term.SetColor(4, 0);
   ShowAt(term, "Waiting for file access... ");
+  int lost = 0;
   for (int test = 0; test < kTests; ++test) {
     bool went = false;
     std::optional<FoundLock> now;
     const auto look_again = [&] {
-      if (!watch.NameWent()) return false;
+      if (!watch.Went()) return false;
       went = true;
-      return Take(now);
+      term.Pause(BackOffSeconds(lost));
+      // Taken again by another node already: its file is followed now, at the cost of one look.
+      if (!watch.Follow(waited_on ? waited_on->path : lock_name_) && TakeOrFollow(watch, now)) {
+        return true;
+      }
+      ++lost;
+      return false;
     };
-    if (term.DelayUnless(kTicksBetweenTests, watch.fd(), look_again) || Take(now)) {
+    if (term.DelayUnless(kTicksBetweenTests, watch.fd(), look_again) ||
+        TakeOrFollow(watch, now)) {
       ShowAt(term, std::string(26, ' '));
       return true;
     }
@@ -129,7 +164,7 @@ bool FileLock::WaitForLock(Terminal& term, std::optional<FoundLock> waited_on) {
   ShowAt(term, "Locking regardless...carry on ");
   term.Delay(kDenialTicks);
   ShowAt(term, std::string(30, ' '));
-  return TakeOver(term, *waited_on, watch.NameWent());
+  return TakeOver(term, *waited_on, watch.Went());
 }
 
 bool FileLock::TakeOver(Terminal& term, const FoundLock& stale, bool went_meanwhile) {

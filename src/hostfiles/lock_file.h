@@ -7,6 +7,7 @@
 
 namespace dozey {
 
+class NameWatch;
 class Terminal;
 struct FoundLock;  // a lock file found holding the guarded file
 
@@ -49,6 +50,8 @@ class FileLock {
   bool TakeOver(Terminal& term, const FoundLock& stale, bool went_meanwhile);
   // One test: true once the lock is this node's; else `holder` is what holds it.
   bool Take(std::optional<FoundLock>& holder);
+  // Tests until the lock is this node's or the file that holds it is followed by `watch`.
+  bool TakeOrFollow(NameWatch& watch, std::optional<FoundLock>& holder);
   std::string lock_name_;  // the spelling this node makes its lock under
   Held held_;
 };

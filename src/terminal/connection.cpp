@@ -144,6 +144,8 @@ bool Terminal::DelayUnless(int ticks, int fd, const std::function<bool()>& woken
   return false;
 }
 
+void Terminal::Pause(double seconds) { clock_.Wait({}, seconds); }
+
 void Terminal::ClearStatusRow() {
   WriteLocalAt(25, 1, 7, 0, std::string(80, ' '));
   WriteLocal("\x1b[0m");

@@ -89,6 +89,8 @@ class Terminal {
   // A delay that ends sooner once `woken` says so, which is asked whenever `fd` has something
   // to read (no descriptor when negative). True when it ended so.
   bool DelayUnless(int ticks, int fd, const std::function<bool()>& woken);
+  // A short sleep, in seconds, that only a signal ends early: nothing is looked at meanwhile.
+  void Pause(double seconds);
 
   // A hang-up from now on no longer ends the run: the return to the host has begun handing
   // the dream over and must finish it.

@@ -9,8 +9,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/files/letter_case.h"
-
 namespace dozey {
 
 namespace {
@@ -38,22 +36,26 @@ bool OnAShare(const std::string& dir) {
   return false;
 }
 
+// Its last link removed or replaced (the link count changes), the file renamed away, or gone.
+constexpr std::uint32_t kGoing = IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+
 }  // namespace
 
 NameWatch::NameWatch(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  name_ = LowerCase(path.substr(slash == std::string::npos ? 0 : slash + 1));
-  if (OnAShare(dir)) return;
-  Descriptor watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC), true);
-  if (!watch.valid()) return;
-  constexpr std::uint32_t kGoing = IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF | IN_MOVE_SELF |
-                                   IN_UNMOUNT | IN_ONLYDIR;
-  if (inotify_add_watch(watch.fd(), dir.c_str(), kGoing) < 0) return;
-  fd_ = std::move(watch);
+  if (OnAShare(slash == std::string::npos ? "." : path.substr(0, slash + 1))) return;
+  fd_ = Descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC), true);
 }
 
-bool NameWatch::NameWent() {
+bool NameWatch::Follow(const std::string& path) {
+  if (!fd_.valid()) return true;
+  const int watch = inotify_add_watch(fd_.fd(), path.c_str(), kGoing);
+  if (watch != followed_ && followed_ >= 0) inotify_rm_watch(fd_.fd(), followed_);
+  followed_ = watch;
+  return watch >= 0;
+}
+
+bool NameWatch::Went() {
   if (!fd_.valid()) return false;
   bool went = false;
   alignas(inotify_event) char events[4096];
@@ -64,16 +66,9 @@ bool NameWatch::NameWent() {
     for (ssize_t at = 0; at < got;) {
       inotify_event event;
       std::memcpy(&event, events + at, sizeof event);
-      const char* name = events + at + sizeof event;
       at += static_cast<ssize_t>(sizeof event + event.len);
-      // The directory itself gone, or events lost: the name may have gone with them.
-      if ((event.mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) != 0) {
-        went = true;
-        continue;
-      }
-      if (event.len > 0 && LowerCase(std::string(name, strnlen(name, event.len))) == name_) {
-        went = true;
-      }
+      // A file followed before that goes now is no news; lost events may hide anything.
+      if (event.wd == followed_ || (event.mask & IN_Q_OVERFLOW) != 0) went = true;
     }
   }
 }

@@ -6,23 +6,29 @@
 
 namespace dozey {
 
-// Wakes a wait as soon as one file's name goes from its directory (removed, or renamed
-// away), in any case of its letters. Only a disk of this machine reports every change: on a
-// share (FUSE, NFS, SMB) another machine's changes never show, so there is no watch there
-// and a waiter keeps looking on its own clock.
+// Wakes a wait as soon as the file under a name goes from it (removed, renamed away, or
+// replaced by another file renamed over it). The file itself is watched, not its directory,
+// so the comings and goings of every other file there (other locks, WYRM's own files) never
+// wake the wait. Only a disk of this machine reports every change: on a share (FUSE, NFS,
+// SMB) another machine's changes never show, so there is no watch there and a waiter keeps
+// looking on its own clock.
 class NameWatch {
  public:
+  // Decides by the directory of `path` whether a watch can be kept there.
   explicit NameWatch(const std::string& path);
 
-  // Readable once the name may have gone; negative when there is no watch.
+  // Readable once the followed file may have gone; negative when there is no watch.
   int fd() const { return fd_.fd(); }
-  // Takes what has come in; true when the name went (or when the watch lost track and the
-  // name must be looked at again).
-  bool NameWent();
+  // Follows the file now under `path`, in place of the one followed before; false when there
+  // is none (it has gone already). Always true where there is no watch.
+  bool Follow(const std::string& path);
+  // Takes what has come in; true when the followed file went or changed (or the watch lost
+  // track, and the name must be looked at again).
+  bool Went();
 
  private:
   Descriptor fd_;
-  std::string name_;  // in lower case
+  int followed_ = -1;  // the watch of the file followed now
 };
 
 }  // namespace dozey
