@@ -17,7 +17,6 @@ the blanks that cover the waiting message).
 """
 
 import argparse
-import datetime
 import os
 import pty
 import random
@@ -32,23 +31,13 @@ import time
 import tty
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-WAITING = b"Waiting for file access... "
-COVERED = b"\x1b[20;50H" + b" " * 26
-INSTALL_STAMP = 34700
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+from many_visits import COVERED, INSTALL_STAMP, WAITING, drop_file, today_number  # noqa: E402
 
 
 def letters(i):
+    """Three letters, so a thousand players have names of their own."""
     return chr(ord("a") + i // 676 % 26) + chr(ord("a") + i // 26 % 26) + chr(ord("a") + i % 26)
-
-
-def today_number():
-    return (datetime.date.today() - datetime.date(1899, 12, 30)).days
-
-
-def drop_file(player, last_name, alias):
-    lines = [str(player), "3", "0", "0", "60", alias, "ann", last_name, "1", "0", "38400",
-             "FOSSIL", "0", "0"]
-    return "".join(line + "\r\n" for line in lines).encode()
 
 
 class Node:

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <utility>
 
 #include "e2e/expected_screens.h"
@@ -12,16 +11,6 @@
 #include "e2e/whole_visit.h"
 
 namespace {
-
-std::vector<std::string> TerminalSettingsPrinted(const std::string& output) {
-  static const std::regex settings("[0-9a-f]+(:[0-9a-f]+){15,}");
-  std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), settings);
-       it != std::sregex_iterator(); ++it) {
-    found.push_back(it->str());
-  }
-  return found;
-}
 
 TEST(OutOfMemory, AnExhaustedHeapUnderALockEndsInTheErrorTrap) {
   if (getenv("DOZEY_E2E_EMULATOR") != nullptr) GTEST_SKIP() << "no preloading under an emulator";
