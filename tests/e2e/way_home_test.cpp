@@ -239,11 +239,16 @@ TEST(StaleMailLock, AnotherNodesGateNeverWaitsBehindIt) {
   const auto started = std::chrono::steady_clock::now();
   PtySession second(host.Door({"3"}));
   BoardConnectionEnds second_ends(second);
+  // The gate has let the player in once the entry dream begins; its pauses take 5.4 s more.
+  ASSERT_TRUE(second.ReadUntil("You wander aimlessly", kScreenTimeoutMs))
+      << second.screen().Dump();
+  const std::chrono::duration<double> to_dream = std::chrono::steady_clock::now() - started;
   ASSERT_NO_FATAL_FAILURE(ReachTheEntryPrompt(second_ends));
   const std::chrono::duration<double> to_prompt = std::chrono::steady_clock::now() - started;
   first.ReadFor(0);
   EXPECT_TRUE(first.running()) << "the first node still waits for the mail lock";
   EXPECT_EQ(second.output().find(waiting), std::string::npos);
+  RecordProperty("SecondsToTheEntryDream", std::to_string(to_dream.count()));
   RecordProperty("SecondsToTheEntryPrompt", std::to_string(to_prompt.count()));
   second_ends.Type("G");
   ExpectCleanExit(second.WaitForExit(kExitTimeoutMs));
