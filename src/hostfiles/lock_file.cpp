@@ -82,13 +82,12 @@ std::optional<FileLock::Mark> TryTake(const std::string& lock_path,
   return std::nullopt;
 }
 
-// How long a node that found a freed lock taken by another node, `lost` times running, waits
+// How long a node that found a freed lock taken by another node, `lost` times in this wait, waits
 // before it looks at the next one freed: a random moment, up to twice as long each time. So a
 // crowd of nodes waiting on one lock does not rush at it all at once whenever it is freed,
 // each making a lock file of its own in vain: the first of them takes it, and the rest find
-// it taken at the cost of one look. A node that waits alone never loses, and never waits.
+// it taken at the cost of one look. A node that waits alone never loses, and never waits so.
 double BackOffSeconds(int lost) {
-  if (lost == 0) return 0;
   static std::minstd_rand draws(
       static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
   const double longest = kFirstBackOffSeconds * (1 << std::min(lost - 1, kBackOffDoublings));
@@ -141,7 +140,7 @@ bool FileLock::WaitForLock(Terminal& term, std::optional<FoundLock> waited_on) {
     const auto look_again = [&] {
       if (!watch.Went()) return false;
       went = true;
-      term.Pause(BackOffSeconds(lost));
+      if (lost > 0) term.Pause(BackOffSeconds(lost));
       // Taken again by another node already: its file is followed now, at the cost of one look.
       if (!watch.Follow(waited_on ? waited_on->path : lock_name_) && TakeOrFollow(watch, now)) {
         return true;
