@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <vector>
 
 namespace {
@@ -261,4 +262,14 @@ void ExpectCleanExit(const ExitStatus& status) {
   EXPECT_TRUE(status.exited) << "ended by signal " << status.signal;
   EXPECT_EQ(status.code, 0);
   EXPECT_FALSE(status.core_dumped);
+}
+
+std::vector<std::string> TerminalSettingsPrinted(const std::string& output) {
+  static const std::regex settings("[0-9a-f]+(:[0-9a-f]+){15,}");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), settings);
+       it != std::sregex_iterator(); ++it) {
+    found.push_back(it->str());
+  }
+  return found;
 }

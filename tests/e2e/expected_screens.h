@@ -66,3 +66,6 @@ bool IsFightScreen(const Screen& screen);
 
 // Ended by itself with status 0 within the time-out, no core.
 void ExpectCleanExit(const ExitStatus& status);
+
+// The terminal settings `stty -g` printed into a session's output, in order.
+std::vector<std::string> TerminalSettingsPrinted(const std::string& output);

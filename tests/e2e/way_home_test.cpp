@@ -217,4 +217,53 @@ TEST(OnePlayerOnTwoNodes, OnlyTheFirstNodeHomeCredits) {
   EXPECT_TRUE(host.LockFiles().empty());
 }
 
+// WYRM died holding player 1's mail lock. Player 1's node comes home and waits the lock out;
+// meanwhile player 2 comes in on another node and reaches the entry prompt without waiting for
+// any lock, and the only lock taken over is the dead one.
+TEST(StaleMailLock, AnotherNodesGateNeverWaitsBehindIt) {
+  HostDir host;
+  host.Write("DOZEY.CFG", "BoardName=Demo Board\r\n");
+  host.WriteDayStamps(500, kInstallStamp);
+  WriteBoardDropFile(host, "2", "1");
+  WriteBoardDropFile(host, "3", "2");
+  host.Write("MAIL1.DAX", "K\r\n");
+  const std::string waiting = "Waiting for file access... ";
+
+  PtySession first(host.Door({"2"}));
+  BoardConnectionEnds first_ends(first);
+  ASSERT_NO_FATAL_FAILURE(ReachTheEntryPrompt(first_ends));
+  ASSERT_NO_FATAL_FAILURE(SendTheGoldHomeAndLeave(first_ends));
+  ASSERT_TRUE(first.ReadUntil("Waiting for file access...", kScreenTimeoutMs))
+      << first.screen().Dump();
+
+  const auto started = std::chrono::steady_clock::now();
+  PtySession second(host.Door({"3"}));
+  BoardConnectionEnds second_ends(second);
+  // The gate has let the player in once the entry dream begins; its pauses take 5.4 s more.
+  ASSERT_TRUE(second.ReadUntil("You wander aimlessly", kScreenTimeoutMs))
+      << second.screen().Dump();
+  const std::chrono::duration<double> to_dream = std::chrono::steady_clock::now() - started;
+  ASSERT_NO_FATAL_FAILURE(ReachTheEntryPrompt(second_ends));
+  const std::chrono::duration<double> to_prompt = std::chrono::steady_clock::now() - started;
+  first.ReadFor(0);
+  EXPECT_TRUE(first.running()) << "the first node still waits for the mail lock";
+  EXPECT_EQ(second.output().find(waiting), std::string::npos);
+  RecordProperty("SecondsToTheEntryDream", std::to_string(to_dream.count()));
+  RecordProperty("SecondsToTheEntryPrompt", std::to_string(to_prompt.count()));
+  second_ends.Type("G");
+  ExpectCleanExit(second.WaitForExit(kExitTimeoutMs));
+
+  ExpectCleanExit(first.WaitForExit(60000));
+  EXPECT_EQ(host.Read("MAIL1.DAT"), kSentHome);
+  EXPECT_EQ(host.DayStamp(2), TodayNumber());
+  EXPECT_EQ(host.DayStamp(3), TodayNumber());
+  EXPECT_TRUE(host.LockFiles().empty());
+  const std::string log = host.Read("DEBUG.MUL");
+  const std::string taken_over = "stale lock taken over: ";
+  const std::size_t first_line = log.find(taken_over);
+  ASSERT_NE(first_line, std::string::npos) << log;
+  EXPECT_EQ(log.find(taken_over, first_line + 1), std::string::npos) << log;
+  EXPECT_NE(log.find("MAIL1.DAX"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -137,6 +137,28 @@ TEST_F(FileLockTest, StaleLockIsTakenOverAfterThirtyTests) {
   EXPECT_FALSE(Exists(LockPath()));
 }
 
+// A node lets go and another takes the lock within one test's second: the new lock file has
+// the same content and, on a disk that keeps coarse times, the same time. It is alive: the
+// count begins again, and nothing is taken over until it has stood for thirty tests itself.
+TEST_F(FileLockTest, ALockThatWentAndCameBackLookingTheSameIsNotTakenOver) {
+  WriteBytes(LockPath(), kLock);
+  const auto made = std::filesystem::last_write_time(LockPath());
+  constexpr double kHandedOnAt = 20;
+  bool handed_on = false;
+  t.clock.after_wait = [&] {
+    if (handed_on || t.fake.waited < kHandedOnAt) return;
+    dozey::RemoveFile(LockPath());
+    WriteBytes(LockPath(), kLock);
+    std::filesystem::last_write_time(LockPath(), made);
+    handed_on = true;
+  };
+  dozey::FileLock lock(t.term, Guarded());
+
+  EXPECT_TRUE(handed_on);
+  EXPECT_GT(t.fake.waited, kHandedOnAt + TickSeconds(30 * 18 + 54 + 54));
+  EXPECT_EQ(Contents(LockPath()), kLock);
+}
+
 TEST_F(FileLockTest, TheNodeThatTakesAStaleLockOverRemovesTheTemporaryItsMakerLeft) {
   // The dead node, on another machine, had linked its lock and not yet removed the temporary.
   WriteBytes(LockPath(), kLock);
