@@ -32,6 +32,7 @@ import tty
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
+import many_visits  # noqa: E402
 from many_visits import COVERED, INSTALL_STAMP, WAITING, drop_file, today_number  # noqa: E402
 
 
@@ -40,53 +41,36 @@ def letters(i):
     return chr(ord("a") + i // 676 % 26) + chr(ord("a") + i // 26 % 26) + chr(ord("a") + i % 26)
 
 
-class Node:
-    """One caller, its visit scripted against what its screen shows."""
+class Node(many_visits.Node):
+    """One caller, its visit scripted against what its screen shows, played as many_visits.py
+    plays its own; its players have three letters to their names, so a thousand never meet."""
 
     def __init__(self, index, host, binary, steps):
         self.index = index
         self.player = index + 1
-        self.last_name = "lee" + letters(index)
         self.alias = "Knight" + letters(index).upper()
         self.stream = b""
         self.mark = 0
+        self.waits = []
+        self.waiting_since = None
         with open(os.path.join(host, "INFO.%d" % (index % 10)), "wb") as info:
-            info.write(drop_file(self.player, self.last_name, self.alias))
+            info.write(drop_file(self.player, "lee" + letters(index), self.alias))
         self.fd, door_side = pty.openpty()
         tty.setraw(self.fd)
-        self.process = subprocess.Popen(
-            [binary, str(index)], cwd=host, stdin=door_side, stdout=door_side,
-            stderr=subprocess.DEVNULL, start_new_session=True)
+        self.process = subprocess.Popen([binary, str(index)], cwd=host, stdin=door_side,
+                                        stdout=door_side, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
         os.close(door_side)
         self.steps = [(text, keys.replace(b"ALIAS", self.alias.lower().encode()))
                       for text, keys in steps]
+        self.read_own_drop_file = False
         self.finished = False
 
-    def read_own_drop_file(self):
+    def started(self):
         return len(self.stream) > 0 or self.finished
 
     def at_rest(self):
         return not self.steps
-
-    def pump(self):
-        try:
-            data = os.read(self.fd, 65536)
-        except OSError:
-            data = b""
-        if not data:
-            self.finished = True
-            self.process.wait()
-            return
-        self.stream += data
-        while self.steps:
-            text, keys = self.steps[0]
-            found = self.stream.find(text, self.mark)
-            if found < 0:
-                return
-            self.mark = found + len(text)
-            self.steps.pop(0)
-            if keys:
-                os.write(self.fd, keys)
 
 
 TO_THE_SQUARE_WITH_GOLD_SENT = [
@@ -127,7 +111,7 @@ def start_nodes(first, count, host, binary, steps, timeout):
     for index in range(first, first + count):
         same_digit = [n for n in nodes if n.index % 10 == index % 10]
         if same_digit:
-            pump_all(nodes, same_digit[-1].read_own_drop_file, timeout)
+            pump_all(nodes, same_digit[-1].started, timeout)
         nodes.append(Node(index, host, binary, steps))
     pump_all(nodes, lambda: all(n.at_rest() or n.finished for n in nodes), timeout)
     return nodes
