@@ -105,7 +105,7 @@ def leftovers(directory):
             or os.path.splitext(name)[1].upper() in (".DTX", ".TXX", ".DAX")]
 
 
-def set_up(directory, binary, command, answers):
+def set_up(directory, command, answers):
     run = subprocess.run([os.path.join(directory, "dozey"), command], cwd=directory,
                          input=answers, capture_output=True, timeout=SET_UP_TIMEOUT)
     return run.returncode, run.stdout
@@ -168,7 +168,7 @@ def install_and_uninstall(directory, binary, kind):
         # The same fusefat fault: the records of a new day-stamp file are written one by one.
         with open(os.path.join(directory, "DOZEY.DTE"), "wb") as stamps:
             stamps.write(b"\0" * 2000)
-    status, output = set_up(directory, binary, "INSTALL", b"Y")
+    status, output = set_up(directory, "INSTALL", b"Y")
     if status != 0 or b"The DOZEY Wyrm Module has been installed into the game!" not in output:
         problems.append("INSTALL ended %d: %r" % (status, output))
     stamps = many_visits.INSTALL_STAMP.to_bytes(4, "little") * 500
@@ -176,10 +176,10 @@ def install_and_uninstall(directory, binary, kind):
     problems += files_exactly(directory, {
         "3RDPARTY.DAT": COMMENT + entry + NAME_LINE, "LOGNOW.TXT": NEWS_ENTRY,
         "DARKBAR.TXT": BAR_LINES, "DOZEY.DTE": stamps, "dozey": None})
-    status, output = set_up(directory, binary, "INSTALL", b"")
+    status, output = set_up(directory, "INSTALL", b"")
     if status != 0 or b"DOZEY is already installed!" not in output:
         problems.append("the second INSTALL ended %d: %r" % (status, output))
-    status, output = set_up(directory, binary, "UNINSTALL", b"Y\nY\n")
+    status, output = set_up(directory, "UNINSTALL", b"Y\nY\n")
     if status != 0 or b"dozey.dte - erased\ndozey - erased\n" not in output:
         problems.append("UNINSTALL ended %d: %r" % (status, output))
     problems += files_exactly(directory, {
@@ -200,11 +200,11 @@ def whole_visits(directory, binary, kind):
 
 def killed_node(work, directory, binary, kind, signal_name):
     """One node dies at the news lock, the next one wants it: the whole lock it leaves is
-    taken over (and logged), the empty one goes at once, without a take-over."""
+    taken over (and logged), the empty one goes within seconds, without a take-over."""
     prepare(directory, binary, 2, kind)
     program = os.path.join(directory, "dozey")
-    victim = play(1, lambda i: many_visits.Node(0, directory, program,
-                                                many_visits.at_lock(work, "LOGNOW.TXX", signal_name)))[0]
+    dying = many_visits.at_lock(work, "LOGNOW.TXX", signal_name)
+    victim = play(1, lambda i: many_visits.Node(0, directory, program, dying))[0]
     left = leftovers(directory)
     left_lock = read(directory, "LOGNOW.TXX")
     started = time.monotonic()
