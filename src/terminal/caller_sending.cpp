@@ -22,8 +22,9 @@ void Terminal::FlushRemote() {
   sender_.SendGathered(
       *link_, {.go_on =
                    [this] {
-                     CheckCarrier();
-                     return !CallerGoneAtTheEnd(true);
+                     // A send the line refuses shows a hang-up at the next look.
+                     CarrierCheck(false);
+                     return !CallerGoneAtTheEnd();
                    },
                // A caller who paused the screen is waited for, not counted as a failing line;
                // a line that has gone is found by the next look before sending.

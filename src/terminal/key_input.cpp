@@ -24,7 +24,7 @@ std::string Terminal::GetKey() {
 // cursor key as an escape sequence. The bytes that have come are decoded until they make a
 // key; an ESC with nothing after it is the Escape key once the escape time has passed.
 std::string Terminal::ReadRemoteKey() {
-  CheckCarrier();
+  CarrierCheck(false);
   std::string key = caller_keys_.TakeKey();
   while (key.empty()) {
     const int byte = link_->ReadByte();
@@ -45,7 +45,7 @@ double Terminal::CallerKeyDueIn() {
 }
 
 std::string Terminal::PollKey() {
-  CheckCarrier();
+  CarrierCheck(false);
   std::string key = GetKey();
   if (!key.empty()) KeyCame();
   CheckTime();

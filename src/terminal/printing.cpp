@@ -119,7 +119,7 @@ void Terminal::SendRemote(std::string_view text) {
   // Every byte goes out behind a carrier check: the line is asked when the bytes gathered
   // together are flushed, so gathering them only looks at what it has shown already.
   CarrierCheck(false);
-  if (CallerGoneAtTheEnd(false)) return;
+  if (CallerGoneAtTheEnd()) return;
   if (sender_.Gather(text) >= kFlushAt) Flush();
 }
 

@@ -85,9 +85,8 @@ void Terminal::CarrierDropped() {
   ExitDoor();
 }
 
-bool Terminal::CallerGoneAtTheEnd(bool ask_the_line) {
-  return visit_end_.HoldingOn() && !LocalMode &&
-         (ask_the_line ? link_->CarrierLost() : link_->CarrierKnownLost());
+bool Terminal::CallerGoneAtTheEnd() {
+  return visit_end_.HoldingOn() && !LocalMode && link_->CarrierKnownLost();
 }
 
 void Terminal::ExitDoor() { throw DoorExit{}; }

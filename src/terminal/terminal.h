@@ -122,7 +122,7 @@ class Terminal final : private EditorTerminal {
   // Once the return to the host holds on to the end, what is meant for a caller who has hung
   // up is dropped (the sysop's screen still gets it) rather than refused until it counts as
   // a serial fault.
-  bool CallerGoneAtTheEnd(bool ask_the_line);
+  bool CallerGoneAtTheEnd();
   // The terminal's only blocking: until what `wanted` says comes (a key, room on a held line,
   // or no more than a hang-up), the caller or the sysop's terminal hangs up, a signal comes or
   // `deadline` (monotonic seconds) is due.
@@ -147,8 +147,9 @@ class Terminal final : private EditorTerminal {
   // logged.
   [[noreturn]] void PortNotOpened(const std::string& error_text);
   // A stop, a hang-up, or a lost carrier ends the run. The line itself is asked when
-  // `ask_the_line` (at every flush and wait); otherwise only what it has already shown
-  // counts, so a printed piece costs no system call.
+  // `ask_the_line` (after a pause, at the hand-over to the host); otherwise only what it has
+  // shown counts (a failed send, an end of file read after a wait woke for it), so a printed
+  // piece and a key cost no system call of their own.
   void CarrierCheck(bool ask_the_line);
 
   Clock& clock_;

@@ -7,8 +7,11 @@ namespace dozey {
 
 void Terminal::WaitUntil(double deadline, Watch wanted, int also_readable) {
   std::vector<Watched> watched;
-  // A line or a terminal already lost is left out: it would wake every wait at once.
-  if (!LocalMode && !link_->CarrierLost()) watched = link_->Watches(wanted);
+  // A line or a terminal already lost is left out: it would wake every wait at once. A wait
+  // for a key reads the line when it wakes, which shows a hang-up that woke it; any other
+  // wait asks the line first.
+  const bool lost = wanted == Watch::Input ? link_->CarrierKnownLost() : link_->CarrierLost();
+  if (!LocalMode && !lost) watched = link_->Watches(wanted);
   double seconds = deadline - clock_.MonotonicSeconds();
   if (wanted == Watch::Input) {
     watched.push_back({console_->InputFd(), Watch::Input});
@@ -28,7 +31,7 @@ void Terminal::WaitUntil(double deadline, Watch wanted, int also_readable) {
 void Terminal::WaitForInput(double deadline) {
   Flush();
   // The last read may have found the line ended; the wait must not begin without it.
-  CheckCarrier();
+  CarrierCheck(false);
   WaitUntil(deadline, Watch::Input);
 }
 

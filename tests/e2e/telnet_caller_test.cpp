@@ -153,23 +153,12 @@ TEST_F(TelnetSocket, CommandsNeverReachAPromptOrTheNewsAnd255IsDoubled) {
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
 }
 
-TEST_F(TelnetSocket, TheCallersXoffPausesTheScreenUntilXon) {
+// What a paused caller streams meanwhile waits in a bounded store, so the node stays small.
+TEST_F(TelnetSocket, TheCallersXoffPausesTheScreenUntilXonWhateverItStreamsMeanwhile) {
   TelnetCaller caller(host, "1");
   ASSERT_TRUE(caller.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << caller.received();
   caller.Send("\x13" "E");
   EXPECT_FALSE(caller.ReadUntil("Your command, ", 1500)) << "the square waits for the XON";
-  caller.Send("\x11");
-  ASSERT_TRUE(caller.ReadUntil("Your command, ", kScreenTimeoutMs)) << caller.received();
-  caller.Send("Q");
-  ASSERT_TRUE(caller.ReadUntil(std::string(kFarewell) + "Demo Board", kScreenTimeoutMs));
-  const int status = caller.Wait();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-}
-
-TEST_F(TelnetSocket, APausedCallerStreamingLeavesTheNodeSmallAndTheVisitGoesOnAfterXon) {
-  TelnetCaller caller(host, "1");
-  ASSERT_TRUE(caller.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << caller.received();
-  caller.Send("\x13" "E");
   ASSERT_TRUE(caller.Stream('~', 64u << 20, kScreenTimeoutMs)) << "the paused door reads on";
   const long peak_kib = caller.StatusKiB("VmHWM");
   ASSERT_GT(peak_kib, 0);

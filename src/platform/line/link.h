@@ -30,10 +30,13 @@ class Link {
   virtual ~Link() = default;
   virtual bool CarrierLost() = 0;  // asks the line itself
   // What the line's own events have shown so far (an end of file read, a send refused as
-  // gone, SIGHUP) without asking the device: cheap enough to check before every printed
-  // piece, while CarrierLost is asked at every flush and wait.
+  // gone, SIGHUP, a change the modem watch told of) without asking the device: cheap enough
+  // for every printed piece and every key. A hang-up during a wait on the line ends the wait
+  // and shows at the read that follows it.
   virtual bool CarrierKnownLost() { return CarrierLost(); }
-  virtual int ReadByte() = 0;  // the oldest received byte 0..255, or -1 when none waits
+  // The oldest received byte 0..255, or -1 when none waits. Once a read has found the line
+  // empty, -1 comes without asking the line again until it is next watched.
+  virtual int ReadByte() = 0;
   // What a wait watches so that it wakes for `wanted` on this line (a received byte, room
   // after a hold, or a hang-up alone) and for the caller hanging up in any case. Empty when
   // nothing can come: no line, or one already lost.

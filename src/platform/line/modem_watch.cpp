@@ -58,11 +58,13 @@ ModemWatch::~ModemWatch() {
 }
 
 void ModemWatch::Acknowledge() {
+  pending_ = false;
   std::uint64_t count = 0;
   [[maybe_unused]] const ssize_t ignored = read(changed_.fd(), &count, sizeof count);
 }
 
 void ModemWatch::Notify() {
+  pending_ = true;
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t ignored = write(changed_.fd(), &one, sizeof one);
 }

@@ -33,6 +33,8 @@ class ModemWatch {
   ModemWatch& operator=(const ModemWatch&) = delete;
 
   int fd() const { return changed_.fd(); }
+  // A change has come since the last Acknowledge; asks nothing of the system.
+  bool Changed() const { return pending_; }
   void Acknowledge();  // the change has been looked at
   bool OnATimer() const { return on_a_timer_; }  // the driver reports no changes
 
@@ -46,6 +48,7 @@ class ModemWatch {
   Descriptor changed_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> on_a_timer_{false};
+  std::atomic<bool> pending_{false};
   std::mutex mutex_;
   std::condition_variable finished_signal_;
   bool finished_ = false;

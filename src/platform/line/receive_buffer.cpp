@@ -13,7 +13,7 @@ constexpr int kMostChunksDiscarded = 64;
 }  // namespace
 
 int ReceiveBuffer::Take(const Descriptor& from, bool& ended) {
-  if (next_ == bytes_.size() && !Fill(from, ended)) return -1;
+  if (next_ == bytes_.size() && (emptied_ || !Fill(from, ended))) return -1;
   return static_cast<unsigned char>(bytes_[next_++]);
 }
 
@@ -29,6 +29,8 @@ bool ReceiveBuffer::Fill(const Descriptor& from, bool& ended) {
   char chunk[kChunk];
   const ReadResult read = ReadWaiting(from, chunk, sizeof chunk);
   if (read.outcome == ReadOutcome::Ended) ended = true;
+  // A read that took less than it could found the line empty behind it.
+  emptied_ = read.count < sizeof chunk;
   if (read.outcome != ReadOutcome::Bytes) return false;
   bytes_.assign(chunk, read.count);
   next_ = 0;

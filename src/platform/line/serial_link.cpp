@@ -91,12 +91,17 @@ class SerialLink : public Link {
     return ended_ || HangUpSignalled();
   }
 
-  bool CarrierKnownLost() override { return ended_ || HangUpSignalled(); }
+  // The modem watch has told of a change of the carrier line: only then is the line asked.
+  bool CarrierKnownLost() override {
+    if (!ended_ && carrier_watch_ && carrier_watch_->Changed() && LineDown()) ended_ = true;
+    return ended_ || HangUpSignalled();
+  }
 
   int ReadByte() override { return received_.Take(line_, ended_); }
 
   std::vector<Watched> Watches(Watch wanted) const override {
     if (ended_) return {};
+    received_.LookAgain();
     return {{line_.fd(), wanted}, {carrier_watch_ ? carrier_watch_->fd() : -1, Watch::Input}};
   }
 
@@ -127,7 +132,7 @@ class SerialLink : public Link {
   Descriptor line_;
   std::unique_ptr<TerminalSettings> settings_;
   std::unique_ptr<ModemWatch> carrier_watch_;
-  ReceiveBuffer received_;
+  mutable ReceiveBuffer received_;  // looks again as a wait on the line begins
   bool ended_ = false;
 };
 

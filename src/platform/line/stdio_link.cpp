@@ -82,6 +82,7 @@ class StdioLink : public Link {
 
   std::vector<Watched> Watches(Watch wanted) const override {
     if (ended_) return {};
+    received_.LookAgain();
     // Paused by the caller: only the caller's XON gives room again.
     if (wanted == Watch::Room && paused_) return {{in_.fd(), Watch::Input}};
     // A hang-up shows on the caller's input; room on the output.
@@ -149,7 +150,7 @@ class StdioLink : public Link {
   bool raw_telnet_;
   std::unique_ptr<TerminalSettings> in_settings_;
   std::unique_ptr<TerminalSettings> out_settings_;
-  ReceiveBuffer received_;
+  mutable ReceiveBuffer received_;  // looks again as a wait on the line begins
   TelnetInput telnet_in_;
   ExpandingSend telnet_out_;
   bool paused_ = false;  // the caller's XOFF came and no XON since

@@ -14,13 +14,14 @@ namespace dozey {
 Descriptor::~Descriptor() { Close(); }
 
 Descriptor::Descriptor(Descriptor&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), nonblocking_(other.nonblocking_) {}
+    : fd_(std::exchange(other.fd_, -1)), nonblocking_(other.nonblocking_), socket_(other.socket_) {}
 
 Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     nonblocking_ = other.nonblocking_;
+    socket_ = other.socket_;
   }
   return *this;
 }
@@ -48,7 +49,9 @@ Descriptor OwnDescriptor(int fd, int access_mode) {
   }
   const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copy < 0) return Descriptor();
-  return Descriptor(copy, (fcntl(copy, F_GETFL) & O_NONBLOCK) != 0);
+  struct stat status {};
+  return Descriptor(copy, (fcntl(copy, F_GETFL) & O_NONBLOCK) != 0,
+                    fstat(copy, &status) == 0 && S_ISSOCK(status.st_mode));
 }
 
 void OpenClosedStandardDescriptors() {

@@ -6,7 +6,9 @@ namespace dozey {
 class Descriptor {
  public:
   Descriptor() = default;
-  Descriptor(int fd, bool nonblocking) : fd_(fd), nonblocking_(nonblocking) {}
+  // A socket that blocks is read and written with calls that do not wait, with no poll first.
+  Descriptor(int fd, bool nonblocking, bool socket = false)
+      : fd_(fd), nonblocking_(nonblocking), socket_(socket && !nonblocking) {}
   ~Descriptor();
   Descriptor(Descriptor&& other) noexcept;
   Descriptor& operator=(Descriptor&& other) noexcept;
@@ -17,12 +19,14 @@ class Descriptor {
   bool valid() const { return fd_ >= 0; }
   // Reads and writes on a blocking descriptor are made safe by polling first.
   bool nonblocking() const { return nonblocking_; }
+  bool socket() const { return socket_; }
   void Close();
   int Release();  // hands the descriptor over, no longer closed here
 
  private:
   int fd_ = -1;
   bool nonblocking_ = false;
+  bool socket_ = false;
 };
 
 // A descriptor of our own for what `fd` refers to. A terminal is opened anew by its name,

@@ -1,6 +1,7 @@
 #include "platform/process/fd_io.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,13 +36,14 @@ int MillisecondsUntil(double deadline) {
 
 ReadResult ReadWaiting(const Descriptor& from, char* buffer, std::size_t size) {
   if (!from.valid()) return {ReadOutcome::Ended, 0};
-  if (!from.nonblocking()) {
+  if (!from.nonblocking() && !from.socket()) {
     const short revents = PollFor(from.fd(), POLLIN, 0);
     if (revents == 0) return {};
     if (!(revents & POLLIN)) return {ReadOutcome::Ended, 0};
   }
   for (;;) {
-    const ssize_t n = read(from.fd(), buffer, size);
+    const ssize_t n = from.socket() ? recv(from.fd(), buffer, size, MSG_DONTWAIT)
+                                    : read(from.fd(), buffer, size);
     if (n > 0) return {ReadOutcome::Bytes, static_cast<std::size_t>(n)};
     if (n == 0) return {ReadOutcome::Ended, 0};
     if (errno == EINTR) continue;
@@ -93,7 +95,7 @@ WriteNowResult WriteNow(const Descriptor& to, std::string_view bytes) {
   if (!to.valid()) return {0, WriteOutcome::Failed};
   if (bytes.empty()) return {};
   std::size_t chunk = bytes.size();
-  if (!to.nonblocking()) {
+  if (!to.nonblocking() && !to.socket()) {
     const short revents = PollFor(to.fd(), POLLOUT, 0);
     if (revents == 0) return {0, WriteOutcome::NoRoom};
     if (revents & POLLNVAL) return {0, WriteOutcome::Failed};
@@ -101,7 +103,9 @@ WriteNowResult WriteNow(const Descriptor& to, std::string_view bytes) {
     chunk = std::min(chunk, kBlockingChunk);
   }
   for (;;) {
-    const ssize_t n = write(to.fd(), bytes.data(), chunk);
+    const ssize_t n = to.socket()
+                          ? send(to.fd(), bytes.data(), chunk, MSG_DONTWAIT | MSG_NOSIGNAL)
+                          : write(to.fd(), bytes.data(), chunk);
     if (n > 0) return {static_cast<std::size_t>(n), WriteOutcome::Written};
     if (n == 0) return {0, WriteOutcome::Failed};
     if (errno == EINTR) continue;

@@ -73,12 +73,13 @@ class SystemClock : public Clock {
     if (SignalWakeFd() >= 0) fds.push_back({SignalWakeFd(), POLLIN, 0});
     const double end = MonotonicNow() + seconds;
     // A signal ends the wait early on purpose (EINTR): the caller looks at its flags next.
-    const int ready = poll(fds.data(), fds.size(), Milliseconds(std::min(seconds, kLongWait)));
+    int ready = poll(fds.data(), fds.size(), Milliseconds(std::min(seconds, kLongWait)));
     if (ready == 0 && seconds > kLongWait) {
       GiveBackIdleMemory();
-      poll(fds.data(), fds.size(), Milliseconds(end - MonotonicNow()));
+      ready = poll(fds.data(), fds.size(), Milliseconds(end - MonotonicNow()));
     }
-    DrainSignalWake();
+    // The wake byte is drained only when there is one, so a wait for a key costs one call.
+    if (ready < 0 || (SignalWakeFd() >= 0 && fds.back().revents != 0)) DrainSignalWake();
   }
 };
 

@@ -162,8 +162,9 @@ class StdioLinkOnATelnetSocket : public testing::Test {
       throw std::runtime_error("socketpair failed");
     }
     caller = ends[1];
-    link = dozey::MakeStdioLink(Descriptor(DuplicateOf(ends[0]), false),
-                                Descriptor(DuplicateOf(ends[0]), false));
+    // Taken as the run takes its standard input and output.
+    link = dozey::MakeStdioLink(dozey::OwnDescriptor(ends[0], O_RDONLY),
+                                dozey::OwnDescriptor(ends[0], O_WRONLY));
     close(ends[0]);
   }
   ~StdioLinkOnATelnetSocket() override { close(caller); }
@@ -231,6 +232,8 @@ TEST_F(StdioLinkOnATelnetSocket, WhatWaitsWhilePausedIsBoundedAndTheKeyAfterXonC
   while (written < 4 * dozey::kMostKeptWhilePaused) {
     const ssize_t n = send(caller, stream.data(), stream.size(), MSG_DONTWAIT);
     if (n > 0) written += static_cast<std::size_t>(n);
+    // As the terminal's wait for room does: what the paused caller sends ends it.
+    ASSERT_GT(PollOn(link->Watches(dozey::Watch::Room), 2000), 0);
     ASSERT_EQ(link->Send("held").outcome, dozey::SendOutcome::Held);
   }
   Type("\x11!");
