@@ -324,8 +324,17 @@ inline double CpuSeconds(pid_t pid) {
   return sum;
 }
 
+// A row of the figures table of docs/benchmarks.md; bench/run.sh gathers every line that
+// begins with "| " into the table it prints at the end.
+inline void Row(const std::string& name, const std::string& door, const std::string& reference,
+                const std::string& ratio, const std::string& target) {
+  std::cout << "| " << name << " | " << door << " | " << reference << " | " << ratio << " | "
+            << target << " |" << std::endl;
+}
+
 inline void Figure(const std::string& name, const std::string& value, const std::string& target) {
   std::cout << name << ": " << value << " (target: " << target << ")" << std::endl;
+  Row(name, value, "", "", target);
 }
 
 inline std::string Fixed(double value, int decimals) {
@@ -345,6 +354,9 @@ inline void Compared(const std::string& name, double door, double reference,
             << Fixed(reference, decimals) << " " << unit << ", ratio " << Fixed(ratio, 2)
             << " (target: <= " << Fixed(most_ratio, 2) << "x"
             << (ratio <= most_ratio ? ", met" : ", NOT met") << ")" << std::endl;
+  Row(name, Fixed(door, decimals) + " " + unit, Fixed(reference, decimals) + " " + unit,
+      Fixed(ratio, 2) + " (of the medians)",
+      "<= " + Fixed(most_ratio, 2) + "x" + (ratio <= most_ratio ? " (met)" : " (NOT met)"));
 }
 
 inline double Median(std::vector<double> values) {
