@@ -251,8 +251,8 @@ def start_up(args, host):
             times[name].append(refs[name])
     for name, _ in references:
         ratios = [d / r for d, r in zip(times["door"], times[name])]
-        row("start of a node to its first byte on the caller's line, %d rounds (medians)"
-            % args.start_rounds, "%.3f ms" % statistics.median(times["door"]),
+        row("start of a node to its first byte on the caller's line, beside a static C "
+            "program with %s, %d rounds (medians)" % (name, args.start_rounds), "%.3f ms" % statistics.median(times["door"]),
             "static C, %s: %.3f ms" % (name, statistics.median(times[name])), spread(ratios),
             "none", None)
 
@@ -291,8 +291,8 @@ def crowded_cpu(args, empty, crowded):
             if round_number:
                 cpu[name].append(seconds * 1000)
     ratios = [c / e for c, e in zip(cpu["crowded"], cpu["empty"])]
-    row("CPU of a whole visit with gains among %d mail files (DOZEY.CFG and the player's "
-        "mail file absent), %d rounds (medians)" % (MAIL_FILES, args.visit_rounds),
+    row("CPU of a whole visit with gains among {:,} mail files (DOZEY.CFG and the player's "
+        "mail file absent), {} rounds (medians)".format(MAIL_FILES, args.visit_rounds),
         "%.3f ms" % statistics.median(cpu["crowded"]),
         "the same visit in an empty directory: %.3f ms" % statistics.median(cpu["empty"]),
         spread(ratios), "<= 1.10x", statistics.median(ratios) <= 1.10)
@@ -335,7 +335,9 @@ def first_write_to_the_line(calls):
 
 def keys_at_the_square(visit, trace, pairs):
     """System calls a menu key takes at the town square: the calls between a quiet square
-    and the same square again, after each pair of keys (V, then a key at its <MORE>)."""
+    and the same square again, after each pair of keys (V, then a key at its <MORE>), halved.
+    The wait that a key ends is written to the trace when it returns, so each pair counts the
+    wait before its first key and not the one after its last."""
     per_key = []
     time.sleep(1.5)  # past the second into the wait, when idle memory is given back
     for _ in range(pairs):
@@ -365,7 +367,8 @@ def counted_visit(args, crowded, strace):
     flushes_before = sum(1 for _, name, _ in calls[:first_byte] if name in FLUSHES)
     flushes = sum(1 for _, name, _ in calls if name in FLUSHES)
     shutil.rmtree(os.path.dirname(trace), ignore_errors=True)
-    setting = "among %d mail files, DOZEY.CFG and the player's mail file absent" % MAIL_FILES
+    setting = "among {:,} mail files, DOZEY.CFG and the player's mail file absent".format(
+        MAIL_FILES)
     row("directory reads (getdents64) in a whole visit with gains " + setting,
         str(directory_reads), "", "", "0", directory_reads == 0)
     row("disk flushes (fsync, fdatasync, ...) before the caller's first byte, same visit",
@@ -408,7 +411,7 @@ def main():
     signal.signal(signal.SIGPIPE, signal.SIG_DFL)
 
     empty = Host(args.binary, settings=False)
-    print("laying out %d mail files..." % MAIL_FILES, flush=True)
+    print("laying out {:,} mail files...".format(MAIL_FILES), flush=True)
     crowded = Host(args.binary, settings=False, mail_files=MAIL_FILES)
     board = Host(args.binary)
     try:
