@@ -406,7 +406,7 @@ def main():
     parser.add_argument("--nodes", type=int, default=200)
     parser.add_argument("--rounds", type=int, default=3, help="of the 200-node memory figure")
     parser.add_argument("--start-rounds", type=int, default=30)
-    parser.add_argument("--visit-rounds", type=int, default=5)
+    parser.add_argument("--visit-rounds", type=int, default=9)
     args = parser.parse_args()
     signal.signal(signal.SIGPIPE, signal.SIG_DFL)
 

@@ -52,7 +52,7 @@ load=$(uptime)
 status=0
 # Runs one benchmark, its output shown and kept for the table.
 bench() {
-  echo "== $*"
+  echo "== $* (load: $(cut -d" " -f1-3 /proc/loadavg))"
   "$@" </dev/null | tee -a "$figures" || { echo "$1 failed" >&2; status=1; }
 }
 for source in bench/bench_*.cpp; do
