@@ -78,8 +78,8 @@ done
 
 echo "== all figures in $((SECONDS - start)) s"
 echo
-echo "Load at the start (uptime): $load"
-echo "Load at the end (uptime): $(uptime)"
+echo "- load at the start (uptime): $load"
+echo "- load at the end (uptime): $(uptime)"
 echo
 echo "| Figure | Dozey | Reference | Ratio min / median / max | Target |"
 echo "|---|---|---|---|---|"
