@@ -55,6 +55,8 @@ TEST(CrowdedDirectory, AWholeVisitReadsNoDirectory) {
   PtyProgram program = host.Door({"1"});
   program.args = {"-f", "-qq", "-e", "trace=getdents64,getdents", "-o", trace, program.path, "1"};
   program.path = strace;
+  // A sanitizer build's leak check cannot run under a tracer, and would fail the run.
+  program.env.push_back("ASAN_OPTIONS=detect_leaks=0");
   PtySession door(program);
   BoardConnectionEnds ends(door);
   ASSERT_NO_FATAL_FAILURE(WalkWholeVisit(ends));
