@@ -92,12 +92,14 @@ int main() {
     empty_first.push_back(in_empty.first_byte_ms);
     crowded_first.push_back(in_crowded.first_byte_ms);
   }
-  Compared("CPU of a whole scripted visit on the board's connection, beside a dynamic C++ "
-           "hello's start and exit",
-           Median(empty_cpu), Median(hello_cpu), "ms", 3, 2.0);
-  Compared("the same visit's CPU with 5,000 mail files in the directory, beside an empty one",
-           Median(crowded_cpu), Median(empty_cpu), "ms", 3, 1.1);
-  Compared("start to the first byte with 5,000 mail files in the directory, beside an empty one",
-           Median(crowded_first), Median(empty_first), "ms", 3, 1.1);
+  ComparedRounds("CPU of a whole scripted visit on the board's connection, beside a dynamic "
+                 "C++ hello's start and exit, 9 rounds",
+                 empty_cpu, hello_cpu, "ms", 3, 2.0);
+  ComparedRounds("the same visit's CPU with 5,000 mail files in the directory, beside an "
+                 "empty one, 9 rounds",
+                 crowded_cpu, empty_cpu, "ms", 3, 1.1);
+  ComparedRounds("start to the first byte with 5,000 mail files in the directory, beside an "
+                 "empty one, 9 rounds",
+                 crowded_first, empty_first, "ms", 3, 1.1);
   return 0;
 }

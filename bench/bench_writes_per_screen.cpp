@@ -54,6 +54,7 @@ int main() {
       {"the bank", "RY", "Your command, "},
       {"the forest", "RF", "Your command, "},
   };
+  long long most = 0;
   for (const Screen& screen : screens) {
     const std::string_view key = screen.key;
     // A two-key step first leaves the screen before (its own redraw of the square is not
@@ -61,9 +62,13 @@ int main() {
     if (key.size() == 2) WritesFor(door, streams, line, key.substr(0, 1), "Your command, ");
     const long long writes = WritesFor(door, streams, line, key.substr(key.size() - 1),
                                        screen.last_text);
-    Figure(std::string("writes to the caller's line for ") + screen.name, std::to_string(writes),
-           "1");
+    std::cout << "writes to the caller's line for " << screen.name << ": " << writes
+              << " (target: 1)" << std::endl;
+    most = std::max(most, writes);
   }
+  Row("write() calls to the caller's line for one whole screen (" +
+          std::to_string(std::size(screens)) + " screens, each place), the most of any",
+      std::to_string(most), "", "", std::string("1") + (most == 1 ? " (met)" : " (NOT met)"));
   door.Stop();
   return 0;
 }

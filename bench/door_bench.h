@@ -47,6 +47,14 @@ inline std::string DoorBinary() {
 inline std::string HelloBinary() { return DOZEY_REFERENCE_HELLO; }
 inline std::string PollWaitBinary() { return DOZEY_REFERENCE_POLL_WAIT; }
 inline std::string KeyAnswerBinary() { return DOZEY_REFERENCE_KEY_ANSWER; }
+// The floor: a static C program that draws a screen and waits in poll() for a key
+// (bench/reference/screen_wait.c), built with glibc and with musl; the musl one is empty
+// where musl-gcc was missing.
+inline std::string GlibcFloorBinary() { return DOZEY_REFERENCE_C_GLIBC; }
+inline std::string MuslFloorBinary() {
+  const std::string path = DOZEY_REFERENCE_C_MUSL;
+  return access(path.c_str(), X_OK) == 0 ? path : "";
+}
 
 // What the door writes on its console and on the caller's line, read as it comes, so that
 // neither pseudo-terminal ever fills up and holds the door back. A side it lacks is -1.
@@ -324,8 +332,17 @@ inline double CpuSeconds(pid_t pid) {
   return sum;
 }
 
+// A row of the figures table of docs/benchmarks.md; bench/run.sh gathers every line that
+// begins with "| " into the table it prints at the end.
+inline void Row(const std::string& name, const std::string& door, const std::string& reference,
+                const std::string& ratio, const std::string& target) {
+  std::cout << "| " << name << " | " << door << " | " << reference << " | " << ratio << " | "
+            << target << " |" << std::endl;
+}
+
 inline void Figure(const std::string& name, const std::string& value, const std::string& target) {
   std::cout << name << ": " << value << " (target: " << target << ")" << std::endl;
+  Row(name, value, "", "", target);
 }
 
 inline std::string Fixed(double value, int decimals) {
@@ -345,12 +362,42 @@ inline void Compared(const std::string& name, double door, double reference,
             << Fixed(reference, decimals) << " " << unit << ", ratio " << Fixed(ratio, 2)
             << " (target: <= " << Fixed(most_ratio, 2) << "x"
             << (ratio <= most_ratio ? ", met" : ", NOT met") << ")" << std::endl;
+  Row(name, Fixed(door, decimals) + " " + unit, Fixed(reference, decimals) + " " + unit,
+      Fixed(ratio, 2) + " (one reading each)",
+      "<= " + Fixed(most_ratio, 2) + "x" + (ratio <= most_ratio ? " (met)" : " (NOT met)"));
 }
 
 inline double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// A figure taken in rounds, the door and its reference in turns: the medians of each, and the
+// least, median and greatest of the per-round ratios; the target is judged on the median
+// ratio, or none when `most_ratio` is 0.
+inline void ComparedRounds(const std::string& name, const std::vector<double>& door,
+                           const std::vector<double>& reference, const std::string& unit,
+                           int decimals, double most_ratio) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < door.size() && i < reference.size(); ++i) {
+    if (reference[i] > 0) ratios.push_back(door[i] / reference[i]);
+  }
+  if (ratios.empty()) return;
+  const double median = Median(ratios);
+  const std::string spread = Fixed(*std::min_element(ratios.begin(), ratios.end()), 2) + " / " +
+                             Fixed(median, 2) + " / " +
+                             Fixed(*std::max_element(ratios.begin(), ratios.end()), 2);
+  const std::string target =
+      most_ratio > 0 ? "<= " + Fixed(most_ratio, 2) + "x" + (median <= most_ratio ? " (met)"
+                                                                                   : " (NOT met)")
+                     : "none";
+  std::cout << name << ": dozey " << Fixed(Median(door), decimals) << " " << unit
+            << ", reference " << Fixed(Median(reference), decimals) << " " << unit
+            << ", ratio min / median / max " << spread << " (target: " << target << ")"
+            << std::endl;
+  Row(name, Fixed(Median(door), decimals) + " " + unit,
+      Fixed(Median(reference), decimals) + " " + unit, spread, target);
 }
 
 }  // namespace bench

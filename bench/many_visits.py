@@ -254,6 +254,11 @@ def run(args):
         for problem in problems:
             print("  PROBLEM: " + problem)
         print("result: %s" % ("all visits whole" if not problems else "FAILED"))
+        what = "%d whole visits at once on one directory%s: wall time; the slowest node's " \
+               "longest lock wait" % (args.nodes, ", one node killed holding the news lock"
+                                      if args.kill_holder else "")
+        print("| %s | %.1f s; %.2f s |  |  | every file whole, no lock left (%s) |" %
+              (what, wall, longest, "met" if not problems else "NOT met"), flush=True)
         return 1 if problems else 0
 
 

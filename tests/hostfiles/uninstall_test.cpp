@@ -85,7 +85,7 @@ TEST_F(Uninstall, AnAnswerWithoutEnterAtTheEndOfInputErasesNothing) {
 
 TEST_F(Uninstall, FilesNamedAsTheyAreOnDiskOrNotFound) {
   std::filesystem::remove(host.Path("DOZEY.DTE"));
-  host.Write("Dozey.Dte", "");  // an empty file counts as missing, and goes
+  host.Write("dozey.dte", "");  // an empty file counts as missing, and goes
   const Screen screen = host.Run("UNINSTALL", "YY\r");
   EXPECT_EQ(screen.Row(6), "dozey.dte not found") << screen.Dump();
   EXPECT_EQ(screen.Row(7), "dozey - erased");

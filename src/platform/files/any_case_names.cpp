@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/files/letter_case.h"
@@ -30,19 +31,29 @@ std::optional<struct stat> Look(const std::string& path) {
 
 }  // namespace
 
+std::vector<std::string> SpellingsOf(std::string_view name) {
+  std::vector<std::string> spellings{std::string(name)};
+  for (std::string spelling : {UpperCase(name), LowerCase(name)}) {
+    if (std::find(spellings.begin(), spellings.end(), spelling) == spellings.end()) {
+      spellings.push_back(std::move(spelling));
+    }
+  }
+  return spellings;
+}
+
 std::vector<std::string> OtherSpellingsPresent(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string name = path.substr(dir.size());
   const std::optional<struct stat> exact = Look(path);
   std::vector<std::string> found;
-  for (const std::string& spelling : {UpperCase(name), LowerCase(name)}) {
-    if (spelling == name) continue;
-    const std::optional<struct stat> other = Look(dir + spelling);
+  const std::vector<std::string> spellings = SpellingsOf(name);
+  for (auto spelling = spellings.begin() + 1; spelling != spellings.end(); ++spelling) {
+    const std::optional<struct stat> other = Look(dir + *spelling);
     if (!other) continue;
     // One file under both names: the directory ignores case.
     if (exact && other->st_dev == exact->st_dev && other->st_ino == exact->st_ino) continue;
-    found.push_back(dir + spelling);
+    found.push_back(dir + *spelling);
   }
   // A share may give every name of one file a number of its own.
   if (!found.empty() && exact && OddSpelling(name) != name && Look(dir + OddSpelling(name))) {

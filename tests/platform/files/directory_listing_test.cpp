@@ -12,7 +12,7 @@
 #include "support/platform_test_kit.h"
 
 // How often the host directory is read. A directory of thousands of mail files must not be
-// listed for every name the door looks up, nor for any lock it takes but a stale one.
+// listed for any name the door looks up, nor for any lock it takes but a stale one.
 
 namespace {
 
@@ -38,29 +38,31 @@ struct Lookup {
   std::vector<std::string> present;
   std::string asked;
   std::string found;
-  bool listed;  // only a listing can tell
 };
 
-TEST(DirectoryListing, ANameThereInTheExactUpperOrLowerCaseIsFoundWithoutAListing) {
+TEST(DirectoryListing, ANameIsFoundOrMissedWithoutAListing) {
   const Lookup lookups[] = {
-      {{"DOZEY.DTE"}, "DOZEY.DTE", "DOZEY.DTE", false},
-      {{"LOGNOW.TXT"}, "LogNow.TXT", "LOGNOW.TXT", false},
-      {{"Mail3.Dat", "MAIL3.DAT"}, "Mail3.Dat", "Mail3.Dat", false},
+      {{"DOZEY.DTE"}, "DOZEY.DTE", "DOZEY.DTE"},
+      {{"LOGNOW.TXT"}, "LogNow.TXT", "LOGNOW.TXT"},
+      {{"Mail3.Dat", "MAIL3.DAT"}, "Mail3.Dat", "Mail3.Dat"},
       // Every letter found in its other case too, as a directory that ignores case shows it.
-      {{"Mail3.Dat", "mAIL3.dAT"}, "Mail3.Dat", "Mail3.Dat", true},
-      {{"INFO.1"}, "INFO.1", "INFO.1", false},
-      {{"lognow.txt"}, "LogNow.TXT", "lognow.txt", false},
-      {{"lognow.txt", "Lognow.txt"}, "LogNow.TXT", "lognow.txt", false},
-      {{"Lognow.txt"}, "LogNow.TXT", "Lognow.txt", true},
-      {{"INFO.10"}, "info.1", "INFO.1", true},
-      {{}, "MAIL7.DAT", "MAIL7.DAT", true},
+      {{"Mail3.Dat", "mAIL3.dAT"}, "Mail3.Dat", "Mail3.Dat"},
+      {{"INFO.1"}, "INFO.1", "INFO.1"},
+      {{"lognow.txt"}, "LogNow.TXT", "lognow.txt"},
+      {{"lognow.txt", "Lognow.txt"}, "LogNow.TXT", "lognow.txt"},
+      // Another program's mixture of cases is not one of the spellings looked for.
+      {{"Lognow.txt"}, "LogNow.TXT", "LOGNOW.TXT"},
+      {{"Mail12.Dat"}, "MAIL12.DAT", "MAIL12.DAT"},
+      {{"INFO.10"}, "info.1", "INFO.1"},
+      {{}, "MAIL7.DAT", "MAIL7.DAT"},
+      {{}, "DOZEY.CFG", "DOZEY.CFG"},
   };
   for (const Lookup& lookup : lookups) {
     TempDir dir;
     for (const std::string& name : lookup.present) Touch(dir / name);
     const int before = g_listings;
     EXPECT_EQ(HostPath(dir.slash(), lookup.asked), dir / lookup.found) << lookup.asked;
-    EXPECT_EQ(g_listings > before, lookup.listed) << lookup.asked;
+    EXPECT_EQ(g_listings, before) << lookup.asked;
   }
 }
 

@@ -27,13 +27,14 @@ TEST(HostPath, ExistingFileIsFoundWhateverItsCase) {
 TEST(HostPath, ExactSpellingThenUpperThenLowerCaseIsPreferred) {
   TempDir dir;
   Touch(dir / "maIL3.dat");
-  Touch(dir / "Mail3.Dat");
-  EXPECT_EQ(HostPath(dir.slash(), "Mail3.Dat"), dir / "Mail3.Dat");
-  EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "Mail3.Dat") << "the first in name order";
+  EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "MAIL3.DAT")
+      << "another mixture of cases is not looked for";
   Touch(dir / "mail3.dat");
   EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "mail3.dat");
   Touch(dir / "MAIL3.DAT");
   EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "MAIL3.DAT");
+  Touch(dir / "mAIL3.DAT");
+  EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "mAIL3.DAT");
 }
 
 TEST(HostPath, OnlyTheWholeNameMatches) {

@@ -74,10 +74,13 @@ TEST(Settings, IdleMinutesAreAWholeNumberAndOffByDefault) {
   }
 }
 
-TEST(Settings, FileIsFoundWhateverItsCase) {
+TEST(Settings, FileIsFoundInUpperOrLowerCaseOnly) {
   TempDir dir;
   std::ofstream(dir / "Dozey.cfg") << "BoardName=Mixed Case Board\r\n";
-  EXPECT_EQ(dozey::ReadSettings(dir.slash()).BoardName, "Mixed Case Board");
+  EXPECT_EQ(dozey::ReadSettings(dir.slash()).BoardName, "the BBS")
+      << "another mixture of cases is not looked for";
+  std::ofstream(dir / "dozey.cfg") << "BoardName=Lower Case Board\r\n";
+  EXPECT_EQ(dozey::ReadSettings(dir.slash()).BoardName, "Lower Case Board");
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdint>
+#include <fstream>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -99,6 +103,36 @@ TEST(IdleMemory, AWaitPastASecondGivesBackTheHeapsFreePagesAndTheStackBelowIt) {
   clock->Wait({}, 1.5);
   EXPECT_EQ(freed.ResidentPages(), 0);
   EXPECT_EQ(ResidentPages(deep, below_the_wait), 0);
+}
+
+// The resident size in KiB of the mapping that holds `address`, as /proc/self/smaps shows it.
+long MappedKiB(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " ", &start, &end) == 2) {
+      inside = start <= at && at < end;
+    } else if (inside && line.rfind("Rss:", 0) == 0) {
+      return std::stol(line.substr(4));
+    }
+  }
+  return -1;
+}
+
+// The machine code stays in the page cache, shared by every node, so a node that waits long
+// needs none of it mapped; what the next screen runs comes back at its first use.
+TEST(IdleMemory, AWaitPastASecondUnmapsTheProgramsCodeWhichComesBackWhenItRuns) {
+  auto clock = dozey::MakeSystemClock();
+  const void* code = reinterpret_cast<const void*>(&MappedKiB);
+  const long before = MappedKiB(code);
+  ASSERT_GT(before, 256) << "a test program's code, mostly mapped as it ran";
+  clock->Wait({}, 1.5);
+  const long after = MappedKiB(code);
+  EXPECT_LT(after, before / 2);
+  EXPECT_GT(MappedKiB(code), 0) << "the code that ran since is mapped again";
 }
 
 // A helper thread's stack lies just above memory mapped after it, which must stay as it is.
