@@ -12,6 +12,7 @@
 #include "dream/dream_test_kit.h"
 #include "platform/files/files.h"
 #include "support/child_process.h"
+#include "terminal/terminal_test_kit.h"
 
 namespace {
 
@@ -376,7 +377,12 @@ struct WaitCase {
 void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
 
 class HangUpWhileWaitingTest : public ReturnToHostOnTheLineTest,
-                               public ::testing::WithParamInterface<WaitCase> {};
+                               public ::testing::WithParamInterface<WaitCase> {
+ protected:
+  // The take-over is logged in the working directory, which the cases run side by side would
+  // otherwise share.
+  ScratchDirectory cwd_;
+};
 
 TEST_P(HangUpWhileWaitingTest, EveryCreditAndTheStampAreWrittenAndNoSerialErrorIsLogged) {
   const WaitCase& c = GetParam();
