@@ -40,6 +40,7 @@ void ReturnToHost(Door& door) {
     for (const auto& step : CreditSteps(door.self, door.player.FullName)) {
       AppendLinesLocked(term, door.player.MailFile, step, Durability::OnDisk);
     }
+    door.record.credited = true;
   }
   stamp.Stamp(today);
   term.StopHoldingOn();

@@ -18,6 +18,7 @@
 #include "run/drop_file.h"
 #include "run/return_to_host.h"
 #include "run/usage_text.h"
+#include "run/visit_log.h"
 #include "terminal/text.h"
 #include "terminal/utilities.h"
 
@@ -25,13 +26,13 @@ namespace dozey {
 
 namespace {
 
-// The drop file of the node the command tail names; empty when it names none.
-std::string DropFilePath(const std::string& program_dir, const std::string& tail) {
+// The node the command tail names, as its drop file's name ends; empty when it names none.
+std::string NodeOfTail(const std::string& tail) {
   std::string node;
   if (tail.find("LOCAL") != std::string::npos) node = "0";
   const std::string trimmed = Trim(tail);
   if (!trimmed.empty() && trimmed.back() >= '0' && trimmed.back() <= '9') node = trimmed.back();
-  return node.empty() ? "" : HostPath(program_dir, "INFO." + node);
+  return node;
 }
 
 // On the board's own connection the caller is on standard input and output, so the sysop's
@@ -94,7 +95,8 @@ void SetUp(Door& door, void (*routine)(Door&, SysopAnswers&), std::string_view w
   routine(door, answers);
 }
 
-void Run(Door& door, const std::string& command_tail) {
+// `node` is set once the run is a visit.
+void Run(Door& door, const std::string& command_tail, std::string& node) {
   const std::string tail = UpperCase(command_tail);
   door.term.WriteLocal("\x1b[2J");
   door.random.Seed(door.clock.SecondsSinceMidnight());
@@ -116,9 +118,21 @@ void Run(Door& door, const std::string& command_tail) {
     return;
   }
   // A command tail that names no node is no visit: the run ends as if nothing had happened.
-  const std::string drop_file_path = DropFilePath(door.player.ProgramDir, tail);
-  if (drop_file_path.empty()) return;
-  Visit(door, drop_file_path);
+  node = NodeOfTail(tail);
+  if (node.empty()) return;
+  Visit(door, HostPath(door.player.ProgramDir, "INFO." + node));
+}
+
+VisitOutcome OutcomeOf(VisitEnd::Cause cause) {
+  switch (cause) {
+    case VisitEnd::Cause::HangUp: return VisitOutcome::HangUp;
+    case VisitEnd::Cause::Time: return VisitOutcome::Time;
+    case VisitEnd::Cause::Idle: return VisitOutcome::Idle;
+    case VisitEnd::Cause::Error: return VisitOutcome::Error;
+    case VisitEnd::Cause::Stop:
+    case VisitEnd::Cause::None: break;
+  }
+  return VisitOutcome::Stop;
 }
 
 // The error trap's one line for the sysop, in the working directory's DEBUG.MUL; if even that
@@ -134,10 +148,14 @@ void LogTrappedError(Clock& clock, const std::string& what) {
 
 int RunDozey(const std::string& command_tail, Devices& devices) {
   Door door(devices);
+  std::string node;
+  VisitOutcome outcome = VisitOutcome::Error;
   try {
-    Run(door, command_tail);
+    Run(door, command_tail, node);
+    outcome = door.record.refused ? VisitOutcome::Refused : VisitOutcome::Home;
   } catch (const DoorExit&) {
     // A hang-up, the end of the caller's time, a stop signal: routine ends, nothing to log.
+    outcome = OutcomeOf(door.term.EndCause());
   } catch (const std::exception& error) {
     // The error trap: whatever went wrong, the visit ends quietly and the host carries on.
     LogTrappedError(door.clock, error.what());
@@ -148,6 +166,7 @@ int RunDozey(const std::string& command_tail, Devices& devices) {
     door.term.Shutdown();
   } catch (...) {
   }
+  if (!node.empty()) LogVisit(node, door, outcome);
   return 0;
 }
 

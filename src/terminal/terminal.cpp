@@ -70,12 +70,20 @@ void Terminal::CarrierCheck(bool ask_the_line) {
   if (visit_end_.HoldingOn()) return;
   // Where keys come from the sysop's terminal alone, it is the caller's: it going away, or
   // having no keyboard at all, is a hang-up.
-  if (StopSignalled() || (keyboard_only_ && (HangUpSignalled() || console_->Gone()))) ExitDoor();
+  if (StopSignalled()) {
+    visit_end_.EndedBy(VisitEnd::Cause::Stop);
+    ExitDoor();
+  }
+  if (keyboard_only_ && (HangUpSignalled() || console_->Gone())) {
+    visit_end_.EndedBy(VisitEnd::Cause::HangUp);
+    ExitDoor();
+  }
   if (LocalMode) return;
   if (ask_the_line ? link_->CarrierLost() : link_->CarrierKnownLost()) CarrierDropped();
 }
 
 void Terminal::CarrierDropped() {
+  visit_end_.EndedBy(VisitEnd::Cause::HangUp);
   sender_.Drop();
   SetLocalForeground(12);
   WriteLocalLine("");
@@ -100,6 +108,7 @@ void Terminal::HoldOnToTheEnd() {
 void Terminal::StopHoldingOn() { visit_end_.HandOver(); }
 
 void Terminal::LogFatalError(const std::string& error_text) {
+  visit_end_.EndedBy(VisitEnd::Cause::Error);
   LogErrorLine(clock_, error_text);
   ExitDoor();
 }

@@ -88,6 +88,9 @@ class Terminal final : private EditorTerminal {
   // that ExitDoor makes (a program's first exception sorts its whole unwind table).
   void EndOfRun() { visit_end_.EndRun(); }
   bool RunEnded() const { return visit_end_.RunEnded(); }
+  VisitEnd::Cause EndCause() const { return visit_end_.EndCause(); }
+  // For what is written once the visit is over: a lock waited on no longer minds a hang-up.
+  void HoldOnAfterTheEnd() { visit_end_.HoldOn(); }
   void PurgeInput();
   void Delay(int ticks);  // clock ticks; keys are neither read nor discarded
 

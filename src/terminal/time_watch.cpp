@@ -19,7 +19,10 @@ void Terminal::CheckTime() {
   if (visit_clock_.TimeUp()) TimeExpired();
 }
 
-void Terminal::TimeExpired() { EndOfTime("Time Has EXPIRED"); }
+void Terminal::TimeExpired() {
+  visit_end_.EndedBy(VisitEnd::Cause::Time);
+  EndOfTime("Time Has EXPIRED");
+}
 
 void Terminal::EndOfTime(std::string_view message) {
   visit_end_.TimeRunsOut();
@@ -52,6 +55,7 @@ void Terminal::CheckIdle() {
       WriteLocalAt(25, kIdleWarningColumn, 12, 0, kIdleWarning);
       return;
     case IdleState::Expired:
+      visit_end_.EndedBy(VisitEnd::Cause::Idle);
       EndOfTime("Idle Time Has EXPIRED");
   }
 }

@@ -150,9 +150,16 @@ TEST_P(SilentEnds, EndQuietlyWithStatusZero) {
   if (GetParam().drop_file && !GetParam().drop_file->empty()) {
     expected.insert(expected.begin(), "INFO.3");
   }
-  if (GetParam().failed != nullptr) expected.insert(expected.begin(), "DEBUG.MUL");
+  // A run that names a node is a visit, and the log of visits says how it ended.
+  if (GetParam().failed != nullptr) expected.insert(expected.begin(), {"DEBUG.MUL", "DOZEY.LOG"});
   EXPECT_EQ(host.Names(), expected) << "an empty drop file is deleted, nothing else is created";
   if (GetParam().failed == nullptr) return;
+  const std::string visits = host.Read("DOZEY.LOG");
+  const std::string visit = ": error, nothing handed over Date >";
+  const std::size_t date = visits.find(visit);
+  ASSERT_NE(date, std::string::npos) << visits;
+  EXPECT_EQ(visits.rfind("Node 3 player ", 0), 0u) << visits;
+  EXPECT_TRUE(LooksLikeDateAndTime(visits.substr(date + visit.size()))) << visits;
 
   const std::string log = host.Read("DEBUG.MUL");
   const std::string message = std::string(GetParam().failed) + " " + host.File("INFO.3") + ": " +

@@ -34,7 +34,8 @@ class LocalVisit : public testing::Test {
     EXPECT_EQ(host.DayStamp(1), kInstallStamp);
     EXPECT_EQ(host.DayStamp(3), kInstallStamp);
     EXPECT_EQ(host.Read("DOZEY.DTE").size(), 2000u);
-    const std::vector<std::string> files{"DOZEY.CFG", "DOZEY.DTE", "INFO.0", "dozey"};
+    const std::vector<std::string> files{"DOZEY.CFG", "DOZEY.DTE", "DOZEY.LOG", "INFO.0",
+                                         "dozey"};
     EXPECT_EQ(host.Names(), files)
         << "nothing was gained, so no mail; no lock or temporary file is left";
   }

@@ -81,3 +81,9 @@ TEST(Settings, FileIsFoundWhateverItsCase) {
 }
 
 }  // namespace
+
+TEST(Settings, TheLogOfVisitsIsDozeyLogUnlessNamedOrEmptied) {
+  EXPECT_EQ(ParseSettings("").LogFile, "DOZEY.LOG");
+  EXPECT_EQ(ParseSettings("LogFile = /var/log/dozey.log\r\n").LogFile, "/var/log/dozey.log");
+  EXPECT_EQ(ParseSettings("LogFile=DOZEY.LOG\r\nlogfile=  ; none\r\n").LogFile, "");
+}
