@@ -95,18 +95,27 @@ void SetUp(Door& door, void (*routine)(Door&, SysopAnswers&), std::string_view w
   routine(door, answers);
 }
 
+std::unique_ptr<Console> OpenUsageConsole(Door& door) {
+  return door.devices.open_usage_console ? door.devices.open_usage_console()
+                                         : door.devices.open_console();
+}
+
 // `node` is set once the run is a visit.
 void Run(Door& door, const std::string& command_tail, std::string& node) {
   const std::string tail = UpperCase(command_tail);
+  if (tail == "--VERSION") {
+    door.term.AttachConsole(OpenUsageConsole(door));
+    ShowVersion(door.term);
+    return;
+  }
   door.term.WriteLocal("\x1b[2J");
   door.random.Seed(door.clock.SecondsSinceMidnight());
   door.player.ProgramDir = door.devices.program_dir;
   door.player.BoardName = door.devices.settings.BoardName;
 
   if (tail.empty() || tail == "--HELP") {
-    door.term.AttachConsole(door.devices.open_usage_console ? door.devices.open_usage_console()
-                                                            : door.devices.open_console());
-    ShowUsageText(door.term);
+    door.term.AttachConsole(OpenUsageConsole(door));
+    ShowUsageText(door.term, tail == "--HELP");
     return;
   }
   if (tail.find("UNINSTALL") != std::string::npos) {

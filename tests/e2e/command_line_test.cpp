@@ -66,6 +66,22 @@ TEST(CommandLine, TheUsageTextIntoAPipeIsPlainLinesAndHelpShowsItToo) {
     if (piped) {
       EXPECT_EQ(door.output().find('\x1b'), std::string::npos) << "no escape sequence in a pipe";
     }
+    // --help adds the other command words below the usage.
+    const bool help = std::string(command).find("--help") != std::string::npos;
+    EXPECT_EQ(screen.Row(piped ? 7 : 15),
+              help ? "DOZEY --VERSION <ENTER> names this build: Dozey " DOZEY_VERSION : "")
+        << command;
+  }
+  EXPECT_EQ(host.Names(), std::vector<std::string>{"dozey"});
+}
+
+TEST(CommandLine, VersionIsOneLineAndTouchesNoFile) {
+  HostDir host;
+  for (const char* command : {"./dozey --version | cat", "./dozey --VERSION"}) {
+    PtySession door(Shell(host.path(), command));
+    ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(door.screen().Row(1), "Dozey " DOZEY_VERSION) << command << door.screen().Dump();
+    EXPECT_EQ(door.screen().Row(2), "") << command;
   }
   EXPECT_EQ(host.Names(), std::vector<std::string>{"dozey"});
 }

@@ -105,7 +105,7 @@ TEST(VisitLog, EveryWayAVisitEndsLeavesOneWholeLine) {
 }
 
 TEST(VisitLog, LogFileNamesAnotherFileOrNone) {
-  for (const std::string& setting : {"LogFile=visits.txt", "LogFile="}) {
+  for (const std::string setting : {"LogFile=visits.txt", "LogFile="}) {
     HostDir host;
     host.Write("DOZEY.CFG", setting + "\r\n");
     host.WriteDayStamps(500, kInstallStamp);
