@@ -11,19 +11,8 @@ void At(Door& door, int row, int column) { door.term.Locate(row, column); }
 
 void Colour(Door& door, int colour) { door.term.SetColor(colour, 0); }
 
-void MenuLine(Door& door, int row, int column, char key, std::string_view rest,
-              int key_colour) {
-  At(door, row, column);
-  Colour(door, 2);
-  door.term.PrintText("(");
-  Colour(door, key_colour);
-  door.term.PrintText(std::string(1, key));
-  Colour(door, 2);
-  door.term.PrintText(rest);
-}
-
 char HotKey(Door& door, std::string_view keys) {
-  const std::string key = door.term.HotKeyPrompt(" ", "", -1, keys);
+  const std::string key = door.term.HotKeyPrompt(" ", "", keys);
   return static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
 }
 

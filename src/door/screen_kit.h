@@ -18,10 +18,6 @@ inline constexpr int kSameColour = -1;
 void At(Door& door, int row, int column);
 void Colour(Door& door, int colour);  // that foreground on black
 
-// "(" in colour 2, the key in its colour, then the rest of the label (from ")") in colour 2.
-void MenuLine(Door& door, int row, int column, char key, std::string_view rest,
-              int key_colour = 5);
-
 // One key out of `keys`, upper-cased; an empty `keys` takes any key, Backspace or Enter.
 char HotKey(Door& door, std::string_view keys);
 // "Your command, " and the first name at the row's start, then a hot key.

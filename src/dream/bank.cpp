@@ -6,6 +6,7 @@
 
 #include "door/coloured_text.h"
 #include "door/door.h"
+#include "door/menu.h"
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
 
@@ -155,6 +156,14 @@ void Transfer(Door& door) {
   PressAKey(door);
 }
 
+void StraightBackToTown(Door&) {}
+
+const Menu<void (*)(Door&)> kBankMenu{{8},
+                                      {{{'D', ")eposit"}, Deposit},
+                                       {{'W', ")ithdraw"}, Withdraw},
+                                       {{'T', ")ransfer"}, Transfer},
+                                       {{'R', ")eturn to town"}, StraightBackToTown}}};
+
 }  // namespace
 
 void Bank(Door& door) {
@@ -171,24 +180,8 @@ void Bank(Door& door) {
   Coloured(door, 10, Number(door.self.BankGold));
 
   Colour(door, 2);
-  MenuLine(door, 8, 5, 'D', ")eposit");
-  MenuLine(door, 9, 5, 'W', ")ithdraw");
-  MenuLine(door, 10, 5, 'T', ")ransfer");
-  MenuLine(door, 11, 5, 'R', ")eturn to town");
-
-  switch (CommandPrompt(door, 13, "DdWwTtRr")) {
-    case 'D':
-      Deposit(door);
-      break;
-    case 'W':
-      Withdraw(door);
-      break;
-    case 'T':
-      Transfer(door);
-      break;
-    case 'R':  // straight back to town
-      break;
-  }
+  kBankMenu.Draw(door);
+  kBankMenu.Command(door, 13)(door);
 }
 
 }  // namespace dozey

@@ -3,6 +3,7 @@
 
 #include "door/door.h"
 #include "door/dream_self.h"
+#include "door/menu.h"
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
 #include "dream/inn_scenes.h"
@@ -49,17 +50,7 @@ void Enchant(Door& door) {
   }
 }
 
-}  // namespace
-
-void HearBard(Door& door) {
-  ScreenOpener(door);
-  InnSceneTitle(door, 2, "Milo Quill the Bard");
-  MenuLine(door, 6, 5, 'A', ")sk Milo Quill to sing");
-  MenuLine(door, 7, 5, 'R', ")eturn to bar");
-  DrawTable(door, TableOrder::PositionFirst,
-            {{9, 1, 2, "Milo Quill looks at you expectantly"}});
-  if (CommandPrompt(door, 11, "AaRr") == 'R') return;
-
+void AskToSing(Door& door) {
   if (door.self.SongHeard != 0) {
     const std::string refusal = Speech("I'm sorry, but my throat is too dry.  Perhaps tomorrow");
     DrawTable(door, TableOrder::PositionFirst, {{15, 1, 2, refusal}});
@@ -71,6 +62,23 @@ void HearBard(Door& door) {
   Enchant(door);
   Colour(door, 2);
   AnyKeyPause(door, 23);
+}
+
+void ReturnToBar(Door&) {}
+
+const Menu<void (*)(Door&)> kBardMenu{{6},
+                                      {{{'A', ")sk Milo Quill to sing"}, AskToSing},
+                                       {{'R', ")eturn to bar"}, ReturnToBar}}};
+
+}  // namespace
+
+void HearBard(Door& door) {
+  ScreenOpener(door);
+  InnSceneTitle(door, 2, "Milo Quill the Bard");
+  kBardMenu.Draw(door);
+  DrawTable(door, TableOrder::PositionFirst,
+            {{9, 1, 2, "Milo Quill looks at you expectantly"}});
+  kBardMenu.Command(door, 11)(door);
 }
 
 }  // namespace dozey

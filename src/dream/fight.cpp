@@ -7,6 +7,7 @@
 
 #include "door/coloured_text.h"
 #include "door/door.h"
+#include "door/menu.h"
 #include "door/screen_kit.h"
 #include "hostfiles/news_entries.h"
 #include "terminal/text.h"
@@ -21,6 +22,17 @@ struct Monster {
   std::string stored_hit_points;  // as the table holds them, shown so on the first screen
   std::int16_t hit_points;
 };
+
+// The fight's choices, each naming the place the fight ends in, or nothing while it goes on.
+using FightAction = std::optional<Place> (*)(Door&, Monster&);
+std::optional<Place> ExchangeBlows(Door& door, Monster& monster);
+std::optional<Place> LookAtTheFight(Door& door, Monster& monster);
+std::optional<Place> Flee(Door& door, Monster& monster);
+
+const Menu<FightAction> kFightMenu{{12},
+                                   {{{'A', ")ttack"}, ExchangeBlows},
+                                    {{'S', ")tats"}, LookAtTheFight},
+                                    {{'R', ")un"}, Flee}}};
 
 Monster MeetMonster(const Door& door, int row) {
   const auto& entry = door.monsters[static_cast<std::size_t>(row)];
@@ -43,15 +55,7 @@ void FightScreen(Door& door, const Monster& monster) {
   At(door, 10, 1);
   Coloured(door, 2, monster.name + "'s Hitpoints: ");
   Coloured(door, 10, monster.stored_hit_points);
-  MenuLine(door, 12, 5, 'A', ")ttack");
-  MenuLine(door, 13, 5, 'S', ")tats");
-  MenuLine(door, 14, 5, 'R', ")un");
-}
-
-void FightMenuLine(Door& door, char key, std::string_view rest) {
-  door.term.PrintText("(");
-  Coloured(door, 5, std::string(1, key));
-  ColouredLine(door, 2, rest);
+  kFightMenu.Draw(door);
 }
 
 // Below the last exchange: both sides' hit points and the fight's menu again.
@@ -65,9 +69,7 @@ void StatusBlock(Door& door, const Monster& monster) {
   Colour(door, 2);
   LineBreak(door);
   LineBreak(door);
-  FightMenuLine(door, 'A', ")ttack");
-  FightMenuLine(door, 'S', ")tats");
-  FightMenuLine(door, 'R', ")un");
+  kFightMenu.DrawBelow(door);
   LineBreak(door);
   Coloured(door, 2, "Your command, ");
   ColouredLine(door, 10, door.player.FirstName);
@@ -105,8 +107,7 @@ Place Death(Door& door, const Monster& monster) {
   return Place::ReturnToHost;
 }
 
-// The player strikes, and the monster answers if it still stands. Names the place the fight
-// ends in, or nothing while it goes on.
+// The player strikes, and the monster answers if it still stands.
 std::optional<Place> ExchangeBlows(Door& door, Monster& monster) {
   const int blow = door.random.Draw(10);
   LineBreak(door);
@@ -135,7 +136,17 @@ std::optional<Place> ExchangeBlows(Door& door, Monster& monster) {
   return std::nullopt;
 }
 
-constexpr std::string_view kFightKeys = "AaSsRr";
+// Only a look at where the fight stands: no blow, no draw, no reward.
+std::optional<Place> LookAtTheFight(Door& door, Monster& monster) {
+  StatusBlock(door, monster);
+  return std::nullopt;
+}
+
+// Flight always succeeds, costs a forest fight and gives nothing.
+std::optional<Place> Flee(Door& door, Monster&) {
+  AddSaturating(door.self.ForestFights, -1);
+  return Place::Forest;
+}
 
 }  // namespace
 
@@ -143,20 +154,8 @@ Place Fight(Door& door, int monster_row) {
   Monster monster = MeetMonster(door, monster_row);
   FightScreen(door, monster);
   // The player always strikes first: the monster only ever answers an attack.
-  for (char key = CommandPrompt(door, 17, kFightKeys);; key = HotKey(door, kFightKeys)) {
-    switch (key) {
-      case 'A':
-        if (const std::optional<Place> end = ExchangeBlows(door, monster)) return *end;
-        break;
-      case 'S':
-        // Only a look at where the fight stands: no blow, no draw, no reward.
-        StatusBlock(door, monster);
-        break;
-      default:
-        // Flight always succeeds, costs a forest fight and gives nothing.
-        AddSaturating(door.self.ForestFights, -1);
-        return Place::Forest;
-    }
+  for (FightAction action = kFightMenu.Command(door, 17);; action = kFightMenu.Choose(door)) {
+    if (const std::optional<Place> end = action(door, monster)) return *end;
   }
 }
 

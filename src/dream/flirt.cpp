@@ -2,6 +2,7 @@
 
 #include "door/door.h"
 #include "door/dream_self.h"
+#include "door/menu.h"
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
 #include "dream/inn_scenes.h"
@@ -10,11 +11,12 @@ namespace dozey {
 
 namespace {
 
-constexpr std::string_view kFlirtKeys = "NnWwKkPpSsGgCcMm";
 constexpr int kNever = -1;
+// Where the header leaves the cursor.
+constexpr int kHeaderRow = 4;
 
 struct Advance {
-  char key;
+  int story_row;
   int charm_needed;  // kNever: Violet will have none of it
   std::string_view success;
   std::string_view reward;
@@ -24,45 +26,35 @@ struct Advance {
 };
 
 // Bolder advances need more charm; the boldest never work.
-constexpr Advance kLadder[] = {
-    {'W', 1, "You wink at Violet... she blushes prettily....",
-     "You recieve 1 charm, and 500 experience!", 1, 500,
-     "You wink at Violet... she becomes enraged...."},
-    {'K', 2, "You kiss Violet's hand, and she smiles prettily....",
-     "You recieve 2 charm, and 1000 experience!", 2, 1000,
-     "You kiss at Violet's hand.... she pulls it away...."},
-    {'P', 3, "You peck Violet on the lips... she kisses you back....",
-     "You recieve 3 charm, and 1500 experience!", 3, 1500,
-     "You peck Violet on the lips.... she slaps your face...."},
-};
-// S, G, C and M alike.
-constexpr Advance kTooBold = {'\0', kNever, "", "", 0, 0,
+constexpr Advance kWink = {3, 1, "You wink at Violet... she blushes prettily....",
+                           "You recieve 1 charm, and 500 experience!", 1, 500,
+                           "You wink at Violet... she becomes enraged...."};
+constexpr Advance kKiss = {kHeaderRow, 2, "You kiss Violet's hand, and she smiles prettily....",
+                           "You recieve 2 charm, and 1000 experience!", 2, 1000,
+                           "You kiss at Violet's hand.... she pulls it away...."};
+constexpr Advance kPeck = {kHeaderRow, 3,
+                           "You peck Violet on the lips... she kisses you back....",
+                           "You recieve 3 charm, and 1500 experience!", 3, 1500,
+                           "You peck Violet on the lips.... she slaps your face...."};
+constexpr Advance kTooBold = {kHeaderRow, kNever, "", "", 0, 0,
                               "You approach Violet....  she becomes enraged...."};
 
-const Advance& AdvanceFor(char key) {
-  for (const Advance& advance : kLadder) {
-    if (advance.key == key) return advance;
-  }
-  return kTooBold;
-}
+// Each key's advance; never mind has none.
+const Menu<const Advance*> kFlirtMenu{{8},
+                                      {{{'N', ")ever mind"}, nullptr},
+                                       {{'W', ")ink"}, &kWink},
+                                       {{'K', ")iss her hand"}, &kKiss},
+                                       {{'P', ")eck her on the lips"}, &kPeck},
+                                       {{'S', ")it her on your lap"}, &kTooBold},
+                                       {{'G', ")rab her backside"}, &kTooBold},
+                                       {{'C', ")arry her upstairs"}, &kTooBold},
+                                       {{'M', ")arry her"}, &kTooBold}}};
 
-void DrawFlirtMenu(Door& door) {
-  MenuLine(door, 8, 5, 'N', ")ever mind");
-  MenuLine(door, 9, 5, 'W', ")ink");
-  MenuLine(door, 10, 5, 'K', ")iss her hand");
-  MenuLine(door, 11, 5, 'P', ")eck her on the lips");
-  MenuLine(door, 12, 5, 'S', ")it her on your lap");
-  MenuLine(door, 13, 5, 'G', ")rab her backside");
-  MenuLine(door, 14, 5, 'C', ")arry her upstairs");
-  MenuLine(door, 15, 5, 'M', ")arry her");
-}
-
-void PlayOutcome(Door& door, char key) {
-  const Advance& advance = AdvanceFor(key);
+void PlayOutcome(Door& door, const Advance& advance) {
   const bool wins = advance.charm_needed != kNever && door.self.Charm >= advance.charm_needed;
   ScreenHeader(door);
   // The wink's story starts a row higher; every other one where the header left off.
-  if (key == 'W') At(door, 3, 1);
+  if (advance.story_row != kHeaderRow) At(door, advance.story_row, 1);
   Colour(door, 2);
   door.term.PrintText(wins ? advance.success : advance.failure);
   At(door, 5, 1);
@@ -90,12 +82,10 @@ void FlirtBarmaid(Door& door) {
     AnyKeyPause(door, 7);
     return;
   }
-  DrawFlirtMenu(door);
+  kFlirtMenu.Draw(door);
   // Used up once the menu is shown, whatever the answer, even "never mind".
   door.self.FlirtDone = 1;
-  const char key = CommandPrompt(door, 17, kFlirtKeys);
-  if (key == 'N') return;
-  PlayOutcome(door, key);
+  if (const Advance* advance = kFlirtMenu.Command(door, 17)) PlayOutcome(door, *advance);
 }
 
 }  // namespace dozey

@@ -2,6 +2,7 @@
 
 #include "door/coloured_text.h"
 #include "door/door.h"
+#include "door/menu.h"
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
 #include "dream/fight.h"
@@ -9,37 +10,6 @@
 namespace dozey {
 
 namespace {
-
-void ForestMenu(Door& door) {
-  const DreamSelf& self = door.self;
-  door.term.ClearScreen();
-  DrawTable(door, TableOrder::PositionFirst,
-            {{2, 1, 15, "Saga of the Grey Wyrm -"},
-             {2, 28, 2, "Forest"},
-             {3, 1, 1, "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-"},
-             {5, 1, 2, "You enter the dark forest, and feel that"},
-             {6, 1, 2, "evil lurks near..."}});
-  MenuLine(door, 8, 5, 'L', ")ook for something to kill");
-  MenuLine(door, 9, 5, 'H', ")ealers Hut");
-  MenuLine(door, 10, 5, 'R', ")eturn to Town");
-
-  // "of" keeps its column whatever the width of the hit points before it.
-  At(door, 12, 1);
-  Coloured(door, 2, "HITPOINTS: (");
-  Coloured(door, 10, BareNumber(self.HitPoints));
-  At(door, 12, 16);
-  Coloured(door, 2, "of");
-  Coloured(door, 10, Number(self.MaxHitPoints));
-  Coloured(door, 2, ")   FIGHTS: ");
-  Coloured(door, 10, Number(self.ForestFights));
-  Coloured(door, 2, "  Gold: ");
-  Coloured(door, 10, Number(self.Gold));
-  Coloured(door, 2, "  Gems: ");
-  Coloured(door, 10, Number(self.Gems));
-
-  DrawTable(door, TableOrder::PositionFirst,
-            {{15, 1, 2, "Your command, "}, {15, 15, 10, door.player.FirstName}});
-}
 
 Place TooTired(Door& door) {
   ScreenHeader(door);
@@ -69,18 +39,46 @@ Place LookForSomethingToKill(Door& door) {
   }
 }
 
+const Menu<Place (*)(Door&)> kForestMenu{
+    {8},
+    {{{'L', ")ook for something to kill"}, LookForSomethingToKill},
+     {{'H', ")ealers Hut"}, GoTo<Place::HealerFromForest>},
+     {{'R', ")eturn to Town"}, GoTo<Place::TownSquare>}}};
+
+void DrawForest(Door& door) {
+  const DreamSelf& self = door.self;
+  door.term.ClearScreen();
+  DrawTable(door, TableOrder::PositionFirst,
+            {{2, 1, 15, "Saga of the Grey Wyrm -"},
+             {2, 28, 2, "Forest"},
+             {3, 1, 1, "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-"},
+             {5, 1, 2, "You enter the dark forest, and feel that"},
+             {6, 1, 2, "evil lurks near..."}});
+  kForestMenu.Draw(door);
+
+  // "of" keeps its column whatever the width of the hit points before it.
+  At(door, 12, 1);
+  Coloured(door, 2, "HITPOINTS: (");
+  Coloured(door, 10, BareNumber(self.HitPoints));
+  At(door, 12, 16);
+  Coloured(door, 2, "of");
+  Coloured(door, 10, Number(self.MaxHitPoints));
+  Coloured(door, 2, ")   FIGHTS: ");
+  Coloured(door, 10, Number(self.ForestFights));
+  Coloured(door, 2, "  Gold: ");
+  Coloured(door, 10, Number(self.Gold));
+  Coloured(door, 2, "  Gems: ");
+  Coloured(door, 10, Number(self.Gems));
+
+  DrawTable(door, TableOrder::PositionFirst,
+            {{15, 1, 2, "Your command, "}, {15, 15, 10, door.player.FirstName}});
+}
+
 }  // namespace
 
 Place Forest(Door& door) {
-  ForestMenu(door);
-  switch (HotKey(door, "LlHhRr")) {
-    case 'L':
-      return LookForSomethingToKill(door);
-    case 'H':
-      return Place::HealerFromForest;
-    default:
-      return Place::TownSquare;
-  }
+  DrawForest(door);
+  return kForestMenu.Choose(door)(door);
 }
 
 }  // namespace dozey

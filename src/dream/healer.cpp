@@ -6,6 +6,7 @@
 
 #include "door/coloured_text.h"
 #include "door/door.h"
+#include "door/menu.h"
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
 
@@ -41,7 +42,8 @@ Place LookFine(Door& door, HealerMode mode) {
   return WayBack(mode);
 }
 
-char Menu(Door& door) {
+// The hut and the old healer's question, above its menu.
+void DrawHut(Door& door) {
   ScreenOpener(door);
   At(door, 3, 1);
   Coloured(door, 15, "Saga Of The Grey Wyrm - ");
@@ -53,10 +55,6 @@ char Menu(Door& door) {
   Coloured(door, 2, " the old");
   At(door, 7, 1);
   door.term.PrintText("healer asks.");
-  MenuLine(door, 9, 5, 'H', ")eal all possible");
-  MenuLine(door, 10, 5, 'C', ")ertain amount healed");
-  MenuLine(door, 11, 5, 'R', ")eturn");
-  return CommandPrompt(door, 14, "HhCcRr");
 }
 
 // The heal's own screen, leaving the cursor at (3, 1) in colour 2 for what follows.
@@ -130,18 +128,20 @@ void HealCertainAmount(Door& door) {
   FullEnding(door, healed);
 }
 
+void LeaveUnhealed(Door&) {}
+
+const Menu<void (*)(Door&)> kHealerMenu{{9},
+                                        {{{'H', ")eal all possible"}, HealAllPossible},
+                                         {{'C', ")ertain amount healed"}, HealCertainAmount},
+                                         {{'R', ")eturn"}, LeaveUnhealed}}};
+
 }  // namespace
 
 Place Healer(Door& door, HealerMode mode) {
   if (door.self.HitPoints == door.self.MaxHitPoints) return LookFine(door, mode);
-  switch (Menu(door)) {
-    case 'H':
-      HealAllPossible(door);
-      break;
-    case 'C':
-      HealCertainAmount(door);
-      break;
-  }
+  DrawHut(door);
+  kHealerMenu.Draw(door);
+  kHealerMenu.Command(door, 14)(door);
   return WayBack(mode);
 }
 

@@ -1,6 +1,7 @@
 #include "dream/inn.h"
 
 #include "door/door.h"
+#include "door/menu.h"
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
 #include "dream/daily_news.h"
@@ -12,7 +13,25 @@ namespace dozey {
 
 namespace {
 
-constexpr std::string_view kInnKeys = "CcDdFfTtGgVvHhMmRr";
+// A scene that comes back to the inn.
+template <void (*kScene)(Door&)>
+Place ThenBackToTheInn(Door& door) {
+  kScene(door);
+  return Place::Inn;
+}
+
+// Each key names the place that comes next: the inn again, the square, or the way home.
+const Menu<Place (*)(Door&)> kInnMenu{
+    {10, 2},
+    {{{'C', ")onverse with the patrons"}, ThenBackToTheInn<ConversePatrons>},
+     {{'D', ")aily news"}, ThenBackToTheInn<DailyNews>},
+     {{'F', ")lirt with Violet"}, ThenBackToTheInn<FlirtBarmaid>},
+     {{'T', ")alk to the bartender"}, ThenBackToTheInn<TalkToBartender>},
+     {{'G', ")et a room"}, GetRoom},
+     {{'V', ")iew your stats"}, ThenBackToTheInn<ViewStats>},
+     {{'H', ")ear Milo Quill The Bard"}, ThenBackToTheInn<HearBard>},
+     {{'M', ")ake announcement"}, ThenBackToTheInn<MakeAnnouncement>},
+     {{'R', ")eturn to Town"}, GoTo<Place::TownSquare>}}};
 
 void DrawInn(Door& door) {
   ScreenOpener(door);
@@ -27,15 +46,7 @@ void DrawInn(Door& door) {
        {6, 1, 2, "smoke from the torches that line the walls.  Oaken tables and chairs"},
        {7, 1, 2, "are scattered across the room.  You smile as the well-rounded Violet"},
        {8, 1, 2, "brushes by you..."}});
-  MenuLine(door, 10, 5, 'C', ")onverse with the patrons");
-  MenuLine(door, 10, 35, 'D', ")aily news");
-  MenuLine(door, 11, 5, 'F', ")lirt with Violet");
-  MenuLine(door, 11, 35, 'T', ")alk to the bartender");
-  MenuLine(door, 12, 5, 'G', ")et a room");
-  MenuLine(door, 12, 35, 'V', ")iew your stats");
-  MenuLine(door, 13, 5, 'H', ")ear Milo Quill The Bard");
-  MenuLine(door, 13, 35, 'M', ")ake announcement");
-  MenuLine(door, 14, 5, 'R', ")eturn to Town");
+  kInnMenu.Draw(door);
 }
 
 }  // namespace
@@ -43,19 +54,8 @@ void DrawInn(Door& door) {
 Place Inn(Door& door) {
   for (;;) {
     DrawInn(door);
-    switch (CommandPrompt(door, 17, kInnKeys)) {
-      case 'C': ConversePatrons(door); break;
-      case 'D': DailyNews(door); break;
-      case 'F': FlirtBarmaid(door); break;
-      case 'T': TalkToBartender(door); break;
-      case 'G':
-        if (GetRoom(door) == Place::ReturnToHost) return Place::ReturnToHost;
-        break;
-      case 'V': ViewStats(door); break;
-      case 'H': HearBard(door); break;
-      case 'M': MakeAnnouncement(door); break;
-      case 'R': return Place::TownSquare;
-    }
+    const Place next = kInnMenu.Command(door, 17)(door);
+    if (next != Place::Inn) return next;
   }
 }
 

@@ -2,6 +2,8 @@
 
 namespace dozey {
 
+struct Door;
+
 // The places of the dream the town square's loop can enter.
 enum class Place {
   TownSquare,
@@ -33,5 +35,11 @@ enum class Place {
   // The end of the visit.
   ReturnToHost,
 };
+
+// A menu's choice that only names the place to enter next.
+template <Place kNext>
+Place GoTo(Door&) {
+  return kNext;
+}
 
 }  // namespace dozey

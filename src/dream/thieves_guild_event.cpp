@@ -1,5 +1,6 @@
 #include "door/coloured_text.h"
 #include "door/door.h"
+#include "door/menu.h"
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
 #include "dream/forest_events.h"
@@ -53,6 +54,12 @@ void MumbleApologies(Door& door) {
   AnyKeyPause(door, 20);
 }
 
+const Menu<void (*)(Door&)> kThievesMenu{
+    {13},
+    {{{'G', ")ive them a hard earned Gem", 10}, GiveThemAGem},
+     {{'S', ")pit in their faces", 10}, SpitInTheirFaces},
+     {{'M', ")umble apologies and run", 10}, MumbleApologies}}};
+
 }  // namespace
 
 // A lesson for a gem: the class skill goes up by one.
@@ -67,20 +74,8 @@ Place ThievesGuildEvent(Door& door) {
        {9, 1, kSameColour, "\"Greetings.  We are members of the Master Thieves"},
        {10, 1, kSameColour, "Guild.  We know you are struggling to learn our ways.  We will"},
        {11, 1, kSameColour, "give you a lesson for the price of one Gem.\""}});
-  MenuLine(door, 13, 5, 'G', ")ive them a hard earned Gem", 10);
-  MenuLine(door, 14, 5, 'S', ")pit in their faces", 10);
-  MenuLine(door, 15, 5, 'M', ")umble apologies and run", 10);
-  switch (CommandPrompt(door, 17, "GgSsMm")) {
-    case 'G':
-      GiveThemAGem(door);
-      break;
-    case 'S':
-      SpitInTheirFaces(door);
-      break;
-    default:
-      MumbleApologies(door);
-      break;
-  }
+  kThievesMenu.Draw(door);
+  kThievesMenu.Command(door, 17)(door);
   return Place::Forest;
 }
 

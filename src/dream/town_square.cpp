@@ -1,9 +1,9 @@
 #include "dream/town_square.h"
 
-#include <array>
 #include <string>
 
 #include "door/door.h"
+#include "door/menu.h"
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
 #include "dream/armour_shop.h"
@@ -27,55 +27,37 @@ namespace dozey {
 
 namespace {
 
-struct MenuEntry {
-  int row;
-  int column;
-  char key;
-  int key_colour;
-  std::string rest;
-  Place place;
-};
-
 // Left entry before right entry, row by row, as the square is drawn.
-std::array<MenuEntry, 18> SquareMenu(const std::string& board_name) {
-  return {{
-      {8, 5, 'F', 5, ")orest", Place::Forest},
-      {8, 35, 'S', 5, ")laughter other players", Place::SlaughterRefusal},
-      {9, 5, 'K', 5, ")ing Arthurs weapons", Place::WeaponShop},
-      {9, 35, 'A', 5, ")bduls armor", Place::ArmourShop},
-      {10, 5, 'H', 5, ")ealers hut", Place::HealerFromTown},
-      {10, 35, 'V', 5, ")iew your stats", Place::ViewStats},
-      {11, 5, 'I', 5, ")nn", Place::Inn},
-      {11, 35, 'T', 5, ")urgons warrior training", Place::TrainingCentre},
-      {12, 5, 'Y', 5, ")e old bank", Place::Bank},
-      {12, 35, 'L', 5, ")ist warriors", Place::PlayerRankings},
-      {13, 5, 'W', 5, ")rite mail", Place::MessengerScene},
-      {13, 35, 'D', 5, ")aily news", Place::DailyNews},
-      {14, 5, 'C', 5, ")onjugality list", Place::ConjugalityList},
-      {14, 35, 'O', 5, ")ther places", Place::OtherPlaces},
-      {15, 5, 'X', 15, ")pert mode", Place::ExpertMode},
-      {15, 35, 'M', 5, ")ake announcement", Place::MakeAnnouncement},
-      {16, 5, 'P', 5, ")eople online", Place::PeopleOnline},
-      {16, 35, 'Q', 10, ")uit to " + board_name, Place::ReturnToHost},
-  }};
+Menu<Place> SquareMenu(const std::string& board_name) {
+  return {{8, 2},
+          {{{'F', ")orest"}, Place::Forest},
+           {{'S', ")laughter other players"}, Place::SlaughterRefusal},
+           {{'K', ")ing Arthurs weapons"}, Place::WeaponShop},
+           {{'A', ")bduls armor"}, Place::ArmourShop},
+           {{'H', ")ealers hut"}, Place::HealerFromTown},
+           {{'V', ")iew your stats"}, Place::ViewStats},
+           {{'I', ")nn"}, Place::Inn},
+           {{'T', ")urgons warrior training"}, Place::TrainingCentre},
+           {{'Y', ")e old bank"}, Place::Bank},
+           {{'L', ")ist warriors"}, Place::PlayerRankings},
+           {{'W', ")rite mail"}, Place::MessengerScene},
+           {{'D', ")aily news"}, Place::DailyNews},
+           {{'C', ")onjugality list"}, Place::ConjugalityList},
+           {{'O', ")ther places"}, Place::OtherPlaces},
+           {{'X', ")pert mode", 15}, Place::ExpertMode},
+           {{'M', ")ake announcement"}, Place::MakeAnnouncement},
+           {{'P', ")eople online"}, Place::PeopleOnline},
+           {{'Q', ")uit to " + board_name, 10}, Place::ReturnToHost}}};
 }
-
-constexpr std::string_view kSquareKeys = "FfKkHhIiYyWwCcXxPpSsAaVvTtLlDdOoMmQq";
 
 // The square's own screen: the menu, then the place the player picks.
 Place Square(Door& door) {
   ScreenHeader(door);
   At(door, 6, 1);
   door.term.PrintText("Somehow, this seems all too familiar.....");
-  const auto menu = SquareMenu(door.player.BoardName);
-  for (const MenuEntry& entry : menu) {
-    MenuLine(door, entry.row, entry.column, entry.key, entry.rest, entry.key_colour);
-  }
-  const char key = CommandPrompt(door, 19, kSquareKeys);
-  for (const MenuEntry& entry : menu) {
-    if (entry.key == key) return entry.place;
-  }
-  return Place::TownSquare;
+  const Menu<Place> menu = SquareMenu(door.player.BoardName);
+  menu.Draw(door);
+  return menu.Command(door, 19);
 }
 
 // Runs one place and names the place to enter next.

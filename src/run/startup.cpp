@@ -13,7 +13,7 @@
 #include "platform/process/descriptor.h"
 #include "platform/files/files.h"
 #include "platform/files/letter_case.h"
-#include "platform/process/signals.h"
+#include "platform/process/signal_flags.h"
 #include "run/daily_gate.h"
 #include "run/drop_file.h"
 #include "run/return_to_host.h"

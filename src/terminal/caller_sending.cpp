@@ -1,4 +1,4 @@
-#include "platform/process/signals.h"
+#include "platform/process/signal_flags.h"
 #include "terminal/terminal.h"
 
 namespace dozey {

@@ -7,7 +7,7 @@ struct ColourPair {
   int bg;
 };
 
-// The control-C colour code for a code character: light grey on black outside the table.
+// The colours a colour code's character picks: light grey on black outside the table.
 ColourPair ColorCodeTable(char code);
 
 }  // namespace dozey

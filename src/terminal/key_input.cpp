@@ -58,9 +58,8 @@ void Terminal::PurgeInput() {
   caller_keys_.Clear();
 }
 
-std::string Terminal::HotKeyPrompt(std::string_view echo, std::string_view prompt, int length,
+std::string Terminal::HotKeyPrompt(std::string_view echo, std::string_view prompt,
                                    std::string_view allowed) {
-  if (length != -1) return editor_.FramedLine(echo, prompt, length, allowed);
   return editor_.HotKey(echo, prompt, allowed);
 }
 

@@ -18,7 +18,7 @@ bool Accepted(const std::string& key, std::string_view accepted) {
 }
 
 bool IsIgnoredControl(const std::string& key) {
-  return key.size() == 1 && (key[0] == kControlC || key[0] == kEscape || key[0] == kTab);
+  return key.size() == 1 && (key[0] == kControlCKey || key[0] == kEscape || key[0] == kTab);
 }
 
 // Bytes that would split or garble a line of the shared news file; a timed line refuses

@@ -56,7 +56,7 @@ void Terminal::SetColor(int fg, int bg) { PrintText(AnsiColor(fg, bg)); }
 void Terminal::PrintText(std::string_view text) {
   CarrierCheck(false);
   for (;;) {
-    const std::size_t code = text.find(kControlC);
+    const std::size_t code = text.find(kColourCodeMarker);
     if (code == std::string_view::npos) break;
     Emit(text.substr(0, code));
     if (code + 1 < text.size()) {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/process/signals.h"
+#include "platform/process/signal_flags.h"
 #include "terminal/terminal.h"
 #include "terminal/text.h"
 #include "terminal/utilities.h"

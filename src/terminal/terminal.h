@@ -66,10 +66,15 @@ class Terminal final : private EditorTerminal {
   // Input.
   std::string GetKey();
   std::string ReadRemoteKey();
-  std::string HotKeyPrompt(std::string_view echo, std::string_view prompt, int length,
+  // One key of `allowed` (any key a line takes, Backspace and Enter when empty), shown as
+  // `echo` or, when that is empty, as itself.
+  std::string HotKeyPrompt(std::string_view echo, std::string_view prompt,
                            std::string_view allowed);
+  // A line of up to `length` keys of `allowed` in a frame drawn above the prompt (no frame
+  // and up to 1024 keys for 0).
   std::string InputLine(std::string_view echo, std::string_view prompt, int length,
                         std::string_view allowed);
+  // A line of up to `maximum` keys, empty once `timeout_seconds` pass without one.
   std::string TimedInputLine(std::string_view echo, int timeout_seconds, int maximum);
 
   // Connection and time watch.

@@ -9,7 +9,7 @@ std::string StripCodes(std::string_view text) {
   std::string result;
   bool skip = false;
   for (char c : text) {
-    if (c == kControlC) {
+    if (c == kColourCodeMarker) {
       skip = true;
     } else if (skip) {
       skip = false;

@@ -13,8 +13,12 @@ inline constexpr char kBackspace = 8;
 inline constexpr char kTab = 9;
 inline constexpr char kReturn = 13;
 inline constexpr char kEscape = 27;
-inline constexpr char kControlC = 3;
+// Ctrl-C typed by a caller: no prompt takes it.
+inline constexpr char kControlCKey = 3;
+// In WYRM's texts the byte before a code character that picks the colour of what follows.
+inline constexpr char kColourCodeMarker = 3;
 
+// The text without its colour codes (each marker and the code character after it).
 std::string StripCodes(std::string_view text);
 std::string CenterText(std::string_view text);
 std::string NumberText(long n);  // decimal digits, "-" for negatives, no blank

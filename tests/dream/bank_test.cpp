@@ -7,11 +7,10 @@
 
 #include "dream/dream_test_kit.h"
 #include "dream/town_square.h"
+#include "e2e/expected_screens.h"
 
 namespace {
 
-const std::string kShortRule =
-    "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 const std::string kNotOnYou = "\"I'm afraid you don't have that much on you sir.\"";
 const std::string kNotInAccount =
     "\"I'm afraid you don't have that much in your account, sir.\"";

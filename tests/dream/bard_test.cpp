@@ -5,25 +5,10 @@
 
 namespace {
 
-const std::string kSceneRule = "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-
 using BardTest = SceneTest;
 
-void ExpectBardAsking(const Screen& s) {
-  ExpectPieces(s, {{2, 1, "Saga of the Grey Wyrm -", 15},
-                   {2, 28, "Milo Quill the Bard", 2},
-                   {3, 1, kSceneRule, 1},
-                   {6, 5, "(", 2},
-                   {6, 6, "A", 5},
-                   {6, 7, ")sk Milo Quill to sing", 2},
-                   {7, 5, "(", 2},
-                   {7, 6, "R", 5},
-                   {7, 7, ")eturn to bar", 2},
-                   {9, 1, "Milo Quill looks at you expectantly", 2},
-                   {11, 1, "Your command, ", 2},
-                   {11, 15, "Ann", 10}});
-  EXPECT_EQ(s.Row(1), "");
-  EXPECT_EQ(s.Row(3), kSceneRule);
+void ExpectBardAndStatus(const Screen& s) {
+  ExpectBardAsking(s);
   EXPECT_EQ(s.Row(25), kAnnsStatusLine);
 }
 
@@ -31,7 +16,7 @@ TEST_F(BardTest, ReturningToTheBarHearsNothing) {
   const auto before = FieldsOf(t.door.self);
   Play(dozey::HearBard, "zr");
   ASSERT_EQ(Pages(), 1);
-  ExpectBardAsking(Page(0));
+  ExpectBardAndStatus(Page(0));
   EXPECT_EQ(Page(0).Row(13), "");
   EXPECT_EQ(FieldsOf(t.door.self), before);
 }
@@ -41,7 +26,7 @@ TEST_F(BardTest, TheSongAndItsGift) {
   Play(dozey::HearBard, "a ");
   ASSERT_EQ(Pages(), 1) << "he sings on the same screen";
   const Screen s = Page(0);
-  ExpectBardAsking(s);
+  ExpectBardAndStatus(s);
   ExpectPieces(
       s, {{13, 1, "(Milo Quill clears his throat)", 15},
           {15, 1, "...\"This is the story, of a bard\"...", 2},
@@ -109,7 +94,7 @@ TEST_F(BardTest, OneSongADream) {
   Play(dozey::HearBard, "a ");  // no draw is scripted: none may be taken
   ASSERT_EQ(Pages(), 2);
   const Screen s = Page(1);
-  ExpectBardAsking(s);
+  ExpectBardAndStatus(s);
   ExpectPieces(s, {{15, 1, "\"I'm sorry, but my throat is too dry.  Perhaps tomorrow\"", 2},
                    {18, 1, "<MORE>", 2}});
   for (int row : {12, 13, 14, 16, 17, 19, 21}) EXPECT_EQ(s.Row(row), "") << "row " << row;

@@ -15,20 +15,7 @@ TEST_F(FlirtTest, TheMenuThenTheFlirtIsSpentBeforeTheKey) {
   Play(dozey::FlirtBarmaid, "n");
   ASSERT_EQ(Pages(), 1) << "never mind goes straight back";
   const Screen s = Page(0);
-  EXPECT_EQ(s.Text(1, 38, 5), "DOZEY");
-  const std::vector<std::string> menu = {"(N)ever mind",          "(W)ink",
-                                         "(K)iss her hand",       "(P)eck her on the lips",
-                                         "(S)it her on your lap", "(G)rab her backside",
-                                         "(C)arry her upstairs",  "(M)arry her"};
-  for (int i = 0; i < 8; ++i) {
-    const int row = 8 + i;
-    EXPECT_EQ(s.Row(row), "    " + menu[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(s.Colour(row, 5), 2);
-    EXPECT_EQ(s.Colour(row, 6), 5) << "row " << row;
-    EXPECT_EQ(s.Colour(row, 7), 2);
-  }
-  ExpectPieces(s, {{17, 1, "Your command, ", 2}, {17, 15, "Ann", 10}});
-  for (int row : {4, 5, 6, 7, 16}) EXPECT_EQ(s.Row(row), "") << "row " << row;
+  ExpectFlirtMenu(s);
 
   EXPECT_EQ(FieldsOf(t.door.self), FieldsOf(spent));
 

@@ -12,9 +12,6 @@ namespace {
 
 using dozey::Place;
 
-const std::string kShortRule =
-    "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-
 // A row of an event's screen: its text and the colour of each stretch of it.
 struct Line {
   int row;

@@ -13,7 +13,6 @@ namespace {
 
 using dozey::Place;
 
-const std::string kForestRule = "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 const std::string kLamb = "Mary's little lamb";  // row 7, 14 hit points
 const std::string kBoy = "Boy with a peashooter";  // row 8, 26 hit points
 
@@ -23,27 +22,7 @@ TEST_F(ForestMenuTest, DrawsItsTableWithTheStartingValues) {
   EXPECT_EQ(Play(dozey::Forest, "R"), Place::TownSquare);
   const Screen s = Page(0);
 
-  EXPECT_EQ(s.Row(1), "");
-  EXPECT_EQ(s.Row(2), "Saga of the Grey Wyrm -    Forest");
-  EXPECT_EQ(ColourOfRun(s, 2, 1, 23), 15);
-  EXPECT_EQ(ColourOfRun(s, 2, 28, 6), 2);
-  ASSERT_EQ(kForestRule.size(), 49u);
-  EXPECT_EQ(s.Row(3), kForestRule);
-  EXPECT_EQ(ColourOfRun(s, 3, 1, 49), 1);
-  EXPECT_EQ(s.Row(5), "You enter the dark forest, and feel that");
-  EXPECT_EQ(s.Row(6), "evil lurks near...");
-  EXPECT_EQ(ColourOfRun(s, 5, 1, 40), 2);
-  EXPECT_EQ(ColourOfRun(s, 6, 1, 18), 2);
-  EXPECT_EQ(s.Row(8), "    (L)ook for something to kill");
-  EXPECT_EQ(s.Row(9), "    (H)ealers Hut");
-  EXPECT_EQ(s.Row(10), "    (R)eturn to Town");
-  for (int row : {8, 9, 10}) {
-    EXPECT_EQ(s.Colour(row, 5), 2);
-    EXPECT_EQ(s.Colour(row, 6), 5);
-    EXPECT_EQ(s.Colour(row, 7), 2);
-    EXPECT_EQ(ColourOfRun(s, row, 7, static_cast<int>(s.Row(row).size()) - 6), 2);
-  }
-
+  ExpectForestMenu(s);
   EXPECT_EQ(s.Row(12), "HITPOINTS: (20 of 20)   FIGHTS:  5  Gold:  500  Gems:  1");
   struct Run {
     int column, length, colour;
@@ -53,10 +32,7 @@ TEST_F(ForestMenuTest, DrawsItsTableWithTheStartingValues) {
                        Run{47, 8, 2}, Run{55, 2, 10}}) {
     EXPECT_EQ(ColourOfRun(s, 12, r.column, r.length), r.colour) << "column " << r.column;
   }
-  EXPECT_EQ(s.Row(15), "Your command, Ann");
-  EXPECT_EQ(ColourOfRun(s, 15, 1, 14), 2);
-  EXPECT_EQ(ColourOfRun(s, 15, 15, 3), 10);
-  for (int row : {4, 7, 11, 13, 14, 16, 25}) EXPECT_EQ(s.Row(row), "") << "row " << row;
+  EXPECT_EQ(s.Row(25), "");
 
   // "of" and the first name each have their own position, as the table places them.
   const std::string& bytes = t.console->output;

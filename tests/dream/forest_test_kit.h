@@ -61,12 +61,3 @@ struct ForestDoor {
 };
 
 class ForestTest : public ::testing::Test, public ForestDoor {};
-
-inline bool IsForestMenu(const Screen& screen) {
-  return screen.Row(2) == "Saga of the Grey Wyrm -    Forest" &&
-         screen.Row(15) == "Your command, Ann";
-}
-
-inline bool IsTownSquare(const Screen& screen) {
-  return screen.Row(6) == "Somehow, this seems all too familiar.....";
-}

@@ -7,14 +7,13 @@
 
 #include "dream/dream_test_kit.h"
 #include "dream/town_square.h"
+#include "e2e/expected_screens.h"
 
 namespace {
 
 using dozey::HealerMode;
 using dozey::Place;
 
-const std::string kHealersRule =
-    "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=";
 const std::string kMenuRule = "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 const std::string kFullEnding = " hit points are healed, and you feel much better";
 const std::string kShortEnding = " hit points are healed";
@@ -97,16 +96,7 @@ TEST_F(HealerTest, FullHealthOnlyTellsYouSoAndTakesNothing) {
   const std::string bytes = Visit("x");
   ASSERT_EQ(PageCount(bytes), 1) << "no menu after the notice";
   const Screen s = Last(bytes);
-  EXPECT_EQ(s.Row(1), "Healers");
-  EXPECT_EQ(ColourOfRun(s, 1, 1, 7), 15);
-  EXPECT_EQ(s.Row(2), kHealersRule);
-  EXPECT_EQ(ColourOfRun(s, 2, 1, 77), 1);
-  EXPECT_EQ(s.Row(3), "\"You look fine to us!\" the healers tell you.");
-  EXPECT_EQ(ColourOfRun(s, 3, 1, 22), 10);
-  EXPECT_EQ(ColourOfRun(s, 3, 23, 22), 2);
-  EXPECT_EQ(s.Row(4), "");
-  EXPECT_EQ(s.Row(5), "<MORE>");
-  EXPECT_EQ(ColourOfRun(s, 5, 1, 6), 2);
+  ExpectLookFine(s);
   EXPECT_EQ(s.Row(25), kAnnsStatusLine);
   EXPECT_EQ(next, Place::TownSquare);
   ExpectSelf(20, 20, 500);

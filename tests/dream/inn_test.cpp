@@ -9,45 +9,10 @@
 
 namespace {
 
-const std::string kShortRule =
-    "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-const std::string kSceneRule = "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-
 using InnTest = SceneTest;
 
-// A row of two menu entries, the right one at column 35.
-std::string MenuRow(std::string left, const std::string& right) {
-  left.resize(34, ' ');
-  return left + right;
-}
-
-void ExpectInn(const Screen& s) {
-  ExpectPieces(
-      s, {{1, 1, "Saga Of The Grey Wyrm - ", 15},
-          {1, 25, "The Inn", 2},
-          {2, 1, kShortRule, 1},
-          {4, 1, "You enter the Inn and are immediately hailed by several of the patrons.", 2},
-          {5, 1, "You respond with a wave and scan the room.  The room is filled with", 2},
-          {6, 1, "smoke from the torches that line the walls.  Oaken tables and chairs", 2},
-          {7, 1, "are scattered across the room.  You smile as the well-rounded Violet", 2},
-          {8, 1, "brushes by you...", 2},
-          {17, 1, "Your command, ", 2},
-          {17, 15, "Ann", 10}});
-  EXPECT_EQ(s.Row(1), "Saga Of The Grey Wyrm - The Inn");
-  EXPECT_EQ(s.Row(10), MenuRow("    (C)onverse with the patrons", "(D)aily news"));
-  EXPECT_EQ(s.Row(11), MenuRow("    (F)lirt with Violet", "(T)alk to the bartender"));
-  EXPECT_EQ(s.Row(12), MenuRow("    (G)et a room", "(V)iew your stats"));
-  EXPECT_EQ(s.Row(13), MenuRow("    (H)ear Milo Quill The Bard", "(M)ake announcement"));
-  EXPECT_EQ(s.Row(14), "    (R)eturn to Town");
-  for (int row = 10; row <= 14; ++row) {
-    for (int column : {5, 35}) {
-      if (row == 14 && column == 35) continue;
-      EXPECT_EQ(s.Colour(row, column), 2);
-      EXPECT_EQ(s.Colour(row, column + 1), 5) << "key at row " << row << ", column " << column;
-      EXPECT_EQ(s.Colour(row, column + 2), 2);
-    }
-  }
-  for (int row : {3, 9, 15, 16, 18}) EXPECT_EQ(s.Row(row), "") << "row " << row;
+void ExpectInnAndStatus(const Screen& s) {
+  ExpectInn(s);
   EXPECT_EQ(s.Row(25), kAnnsStatusLine);
 }
 
@@ -55,7 +20,7 @@ TEST_F(InnTest, TheInnAsItsTableThenBackToTown) {
   const auto before = FieldsOf(t.door.self);
   Play(dozey::Inn, "xr");  // x is not on the menu
   ASSERT_EQ(Pages(), 1);
-  ExpectInn(Page(0));
+  ExpectInnAndStatus(Page(0));
   EXPECT_EQ(FieldsOf(t.door.self), before);
 }
 
@@ -65,7 +30,7 @@ TEST_F(InnTest, EveryOtherSceneComesBackToTheInnDrawnWhole) {
   Play(dozey::Inn, "c d\rt v m" "n" "R");
   ASSERT_EQ(Pages(), 11);
   const std::string inn = Page(0).Dump();
-  ExpectInn(Page(0));
+  ExpectInnAndStatus(Page(0));
   for (int page = 2; page <= 10; page += 2) EXPECT_EQ(Page(page).Dump(), inn) << "page " << page;
   EXPECT_EQ(Page(1).Row(8), "Or...  perhaps that's the other way around...");
   EXPECT_EQ(Page(3).Row(8), "reading it....");

@@ -10,33 +10,7 @@
 #include "door/dream_self.h"
 #include "dream/dream_test_kit.h"
 #include "dream/place.h"
-
-// A piece of text at its place in its colour; blanks may be any colour.
-struct Piece {
-  int row;
-  int column;
-  std::string text;  // UTF-8, as the screen gives it back
-  int colour;
-};
-
-inline void ExpectPieces(const Screen& screen, const std::vector<Piece>& pieces) {
-  for (const Piece& piece : pieces) {
-    int length = 0;  // in cells: a UTF-8 character takes one
-    for (unsigned char byte : piece.text) length += (byte & 0xC0) != 0x80;
-    EXPECT_EQ(screen.Text(piece.row, piece.column, length), piece.text)
-        << "row " << piece.row << ", column " << piece.column << "\n" << screen.Dump();
-    int column = piece.column;
-    for (std::size_t i = 0; i < piece.text.size(); ++i) {
-      const unsigned char byte = static_cast<unsigned char>(piece.text[i]);
-      if ((byte & 0xC0) == 0x80) continue;
-      if (byte != ' ') {
-        EXPECT_EQ(screen.Colour(piece.row, column), piece.colour)
-            << "colour at row " << piece.row << ", column " << column;
-      }
-      ++column;
-    }
-  }
-}
+#include "e2e/expected_screens.h"
 
 // Every field of the dream character, to see what a scene changed.
 inline std::vector<int> FieldsOf(const dozey::DreamSelf& s) {

@@ -9,15 +9,10 @@
 #include "dream/town_square.h"
 #include "dream/training_centre.h"
 #include "dream/weapon_shop.h"
+#include "e2e/expected_screens.h"
 #include "platform/process/clock.h"
 
 namespace {
-
-const std::string kShortRule =
-    "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-const std::string kShopRule = "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-const std::string kHeaderRule =
-    "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 
 class ShopsAndTrainingTest : public ::testing::Test {
  protected:
@@ -65,7 +60,7 @@ TEST_F(ShopsAndTrainingTest, ShopsLookAtWhatTheDreamGaveAndSellNothing) {
     EXPECT_EQ(s.Row(2), "Saga of the Grey Wyrm -    " + shop.goods);
     EXPECT_EQ(ColourOfRun(s, 2, 1, 23), 15);
     EXPECT_EQ(ColourOfRun(s, 2, 28, static_cast<int>(shop.goods.size())), 2);
-    EXPECT_EQ(s.Row(3), kShopRule);
+    EXPECT_EQ(s.Row(3), kSceneRule);
     EXPECT_EQ(ColourOfRun(s, 3, 1, 49), 1);
     EXPECT_EQ(s.Row(5), shop.look);
     EXPECT_EQ(ColourOfRun(s, 5, 1, static_cast<int>(shop.look.size())), 2);
@@ -147,7 +142,7 @@ TEST(ShopsAndTrainingBytes, ScreensSendTheirStepsInOrder) {
   EXPECT_EQ(SentScreen(dozey::ArmourShop),
             "\x1b[2;1H\x1b[0;1;37;40mSaga of the Grey Wyrm -"
             "\x1b[2;28H\x1b[0;32;40marmor"
-            "\x1b[3;1H\x1b[0;34;40m" + kShopRule +
+            "\x1b[3;1H\x1b[0;34;40m" + kSceneRule +
             "\x1b[5;1H\x1b[0;32;40mYou look at your fuzzy pyjamas, and decide that perhaps"
             "\x1b[6;1H\x1b[0;32;40mthey're all you need for now.... "
             "\x1b[9;1H<MORE>  \r\n");

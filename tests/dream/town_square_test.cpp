@@ -7,40 +7,9 @@
 #include "dream/dream_test_kit.h"
 #include "dream/other_places.h"
 #include "dream/slaughter_refusal.h"
+#include "e2e/expected_screens.h"
 
 namespace {
-
-struct Entry {
-  int row;
-  int column;
-  char key;
-  int key_colour;
-  std::string rest;
-};
-
-const std::vector<Entry> kMenu = {
-    {8, 5, 'F', 5, ")orest"},
-    {8, 35, 'S', 5, ")laughter other players"},
-    {9, 5, 'K', 5, ")ing Arthurs weapons"},
-    {9, 35, 'A', 5, ")bduls armor"},
-    {10, 5, 'H', 5, ")ealers hut"},
-    {10, 35, 'V', 5, ")iew your stats"},
-    {11, 5, 'I', 5, ")nn"},
-    {11, 35, 'T', 5, ")urgons warrior training"},
-    {12, 5, 'Y', 5, ")e old bank"},
-    {12, 35, 'L', 5, ")ist warriors"},
-    {13, 5, 'W', 5, ")rite mail"},
-    {13, 35, 'D', 5, ")aily news"},
-    {14, 5, 'C', 5, ")onjugality list"},
-    {14, 35, 'O', 5, ")ther places"},
-    {15, 5, 'X', 15, ")pert mode"},
-    {15, 35, 'M', 5, ")ake announcement"},
-    {16, 5, 'P', 5, ")eople online"},
-    {16, 35, 'Q', 10, ")uit to Dreamland BBS"},
-};
-
-const std::string kShortRule =
-    "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 
 class TownSquareTest : public ::testing::Test {
  protected:
@@ -56,7 +25,7 @@ class TownSquareTest : public ::testing::Test {
   static bool IsSquare(const std::string& bytes, int page) {
     Screen screen;
     ShowPage(screen, bytes, page);
-    return screen.Row(6) == "Somehow, this seems all too familiar.....";
+    return IsTownSquare(screen);
   }
 
   TestDoor t;
@@ -67,31 +36,7 @@ TEST_F(TownSquareTest, DrawsItsMenuRowByRow) {
   Screen s;
   ShowPage(s, bytes, 0);
 
-  EXPECT_EQ(s.Text(1, 38, 5), "DOZEY");
-  EXPECT_EQ(s.Colour(1, 38), 15);
-  EXPECT_EQ(s.Colour(2, 1), 10);
-  EXPECT_EQ(s.Row(6), "Somehow, this seems all too familiar.....");
-  EXPECT_EQ(ColourOfRun(s, 6, 1, 41), 2);
-
-  for (int row = 8; row <= 16; ++row) {
-    const Entry& left = kMenu[(row - 8) * 2];
-    const Entry& right = kMenu[(row - 8) * 2 + 1];
-    std::string expected = "    (" + std::string(1, left.key) + left.rest;
-    expected.resize(34, ' ');
-    expected += "(" + std::string(1, right.key) + right.rest;
-    EXPECT_EQ(s.Row(row), expected) << "row " << row;
-    for (const Entry& e : {left, right}) {
-      SCOPED_TRACE(std::string(1, e.key));
-      EXPECT_EQ(s.Colour(e.row, e.column), 2);
-      EXPECT_EQ(s.Colour(e.row, e.column + 1), e.key_colour);
-      EXPECT_EQ(ColourOfRun(s, e.row, e.column + 2, static_cast<int>(e.rest.size())), 2);
-    }
-  }
-  for (int row : {3, 4, 5, 7, 17, 18}) EXPECT_EQ(s.Row(row), "") << "row " << row;
-
-  EXPECT_EQ(s.Row(19), "Your command, Ann");
-  EXPECT_EQ(ColourOfRun(s, 19, 1, 14), 2);
-  EXPECT_EQ(ColourOfRun(s, 19, 15, 3), 10);
+  ExpectTownSquare(s, std::string(kBoard));
   EXPECT_EQ(s.Row(25), kAnnsStatusLine);
   EXPECT_EQ(s.Colour(25, 1), 11);
 }

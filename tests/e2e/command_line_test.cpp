@@ -8,6 +8,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/under_emulator.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ PtyProgram Shell(const std::string& dir, const std::string& command) {
 }
 
 TEST(CommandLine, TheUsageTextIntoAPipeIsPlainLinesAndHelpShowsItToo) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   HostDir host;
   for (const char* command : {"./dozey | cat", "./dozey --help | cat", "./dozey --help"}) {
     PtySession door(Shell(host.path(), command));
@@ -87,6 +89,7 @@ TEST(CommandLine, VersionIsOneLineAndTouchesNoFile) {
 }
 
 TEST(CommandLine, SetUpFoundThroughPathFromElsewhereActsOnNeitherDirectory) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   HostDir host;
   HostDir elsewhere;
   for (const char* word : {"INSTALL", "UNINSTALL"}) {

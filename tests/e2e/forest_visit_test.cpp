@@ -11,19 +11,6 @@
 
 namespace {
 
-bool IsForestMenu(const Screen& s) {
-  return s.Row(2) == "Saga of the Grey Wyrm -    Forest" && s.Row(15) == "Your command, Ann";
-}
-
-bool IsTownSquare(const Screen& s) {
-  return s.Row(6) == "Somehow, this seems all too familiar....." &&
-         s.Row(19) == "Your command, Ann";
-}
-
-bool IsFightScreen(const Screen& s) {
-  return s.Row(3) == "** Fight **" && s.Row(17) == "Your command, Ann";
-}
-
 // The number after `label` on the forest menu's status row.
 int StatusNumber(const Screen& s, const std::string& label) {
   std::smatch match;

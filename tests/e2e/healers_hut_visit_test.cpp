@@ -23,18 +23,8 @@ TEST(HealersHutVisit, FromTheSquareToTheHutAndBackThenQuit) {
   // A new day's dream starts at full health, so the hut only says so.
   door.Send("h");
   ASSERT_TRUE(door.ReadUntil("<MORE>", kScreenTimeoutMs)) << door.screen().Dump();
-  const Screen& hut = door.screen();
-  EXPECT_EQ(hut.Row(1), "Healers");
-  EXPECT_EQ(hut.Colour(1, 1), 15);
-  EXPECT_EQ(hut.Row(2),
-            "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=");
-  EXPECT_EQ(hut.Colour(2, 1), 1);
-  EXPECT_EQ(hut.Row(3), "\"You look fine to us!\" the healers tell you.");
-  EXPECT_EQ(hut.Colour(3, 2), 10);
-  EXPECT_EQ(hut.Colour(3, 24), 2);
-  EXPECT_EQ(hut.Row(5), "<MORE>");
-  EXPECT_EQ(hut.Row(25), "ann lee (Grey Knight) on port 0 at 0");
-  for (int row : {4, 6, 9, 14}) EXPECT_EQ(hut.Row(row), "") << "no menu: row " << row;
+  ExpectLookFine(door.screen());
+  EXPECT_EQ(door.screen().Row(25), "ann lee (Grey Knight) on port 0 at 0");
 
   door.Send(" ");
   ASSERT_TRUE(door.ReadUntil(kSquarePrompt, kScreenTimeoutMs)) << door.screen().Dump();

@@ -7,22 +7,9 @@
 
 namespace {
 
-bool IsInn(const Screen& screen) {
-  return screen.Row(1) == "Saga Of The Grey Wyrm - The Inn" &&
-         screen.Row(17) == "Your command, Ann";
-}
-
-// The inn exactly as it stands when it waits for a command.
-void ExpectInn(const Screen& screen) {
-  EXPECT_EQ(screen.Row(2),
-            "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-");
-  EXPECT_EQ(screen.Row(4),
-            "You enter the Inn and are immediately hailed by several of the patrons.");
-  EXPECT_EQ(screen.Row(8), "brushes by you...");
-  EXPECT_EQ(screen.Row(10), "    (C)onverse with the patrons   (D)aily news");
-  EXPECT_EQ(screen.Row(14), "    (R)eturn to Town");
-  EXPECT_EQ(screen.Colour(10, 6), 5);
-  EXPECT_EQ(screen.Colour(17, 15), 10);
+// The inn exactly as it stands when it waits for a command, with the sysop's status row.
+void ExpectInnAndStatus(const Screen& screen) {
+  ExpectInn(screen);
   EXPECT_EQ(screen.Row(25), "ann lee (Grey Knight) on port 0 at 0");
 }
 
@@ -38,7 +25,7 @@ TEST(InnVisit, StatsAndAnnouncementComeBackToTheInnThenARoomEndsTheVisit) {
   ASSERT_TRUE(door.ReadUntil(kSquarePrompt, kScreenTimeoutMs)) << door.screen().Dump();
   door.Send("i");
   ASSERT_TRUE(door.ReadUntil(IsInn, kScreenTimeoutMs)) << door.screen().Dump();
-  ExpectInn(door.screen());
+  ExpectInnAndStatus(door.screen());
 
   door.Send("v");
   ASSERT_TRUE(door.ReadUntil("<MORE>", kScreenTimeoutMs)) << door.screen().Dump();
@@ -47,7 +34,7 @@ TEST(InnVisit, StatsAndAnnouncementComeBackToTheInnThenARoomEndsTheVisit) {
   EXPECT_EQ(door.screen().Text(7, 37, 28), "Hitpoints       : (20 of 20)");
   door.Send(" ");
   ASSERT_TRUE(door.ReadUntil(IsInn, kScreenTimeoutMs)) << door.screen().Dump();
-  ExpectInn(door.screen());
+  ExpectInnAndStatus(door.screen());
 
   door.Send("m");
   ASSERT_TRUE(door.ReadUntil("Make announcement (Y/N)?", kScreenTimeoutMs))
@@ -56,7 +43,7 @@ TEST(InnVisit, StatsAndAnnouncementComeBackToTheInnThenARoomEndsTheVisit) {
   ASSERT_TRUE(door.ReadUntil("Enter message now..blank line quits!", kScreenTimeoutMs));
   door.Send("Hello from the inn\r\r");
   ASSERT_TRUE(door.ReadUntil(IsInn, kScreenTimeoutMs)) << door.screen().Dump();
-  ExpectInn(door.screen());
+  ExpectInnAndStatus(door.screen());
 
   door.Send("g");
   ASSERT_TRUE(door.ReadUntil("Do you agree?", kScreenTimeoutMs)) << door.screen().Dump();

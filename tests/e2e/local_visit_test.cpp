@@ -9,6 +9,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/under_emulator.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ namespace {
 // controlling terminal): end of file and EIO on the console end the visit as a lost carrier
 // does, long before the caller's time is up.
 TEST(LocalVisitWithoutSighup, TheTerminalGoingAwayEndsTheVisit) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   HostDir host;
   host.Write("INFO.0", DropFile().Text());
   host.WriteDayStamps(500, kInstallStamp);

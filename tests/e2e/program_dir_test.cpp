@@ -6,6 +6,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/under_emulator.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +41,7 @@ TEST_F(ProgramDir, StartedThroughASymlinkByItsFullPathItIsTheSymlinksDirectory) 
 }
 
 TEST_F(ProgramDir, InstallListsTheSymlinkAndUninstallErasesItNotTheSharedBinary) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   const auto run = [&](const std::string& command) {
     PtyProgram program = wyrm.Door({"-c", command}, shared.path());
     program.path = "/bin/sh";
@@ -65,6 +67,7 @@ TEST_F(ProgramDir, ARelativePathIsTakenFromTheWorkingDirectory) {
 }
 
 TEST_F(ProgramDir, StartedByBareNameItIsTheProgramsRealDirectory) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   DropFile bob;
   bob.first_name = "bob";
   shared.Write("INFO.0", bob.Text());

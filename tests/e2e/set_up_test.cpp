@@ -11,6 +11,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/under_emulator.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ TEST(SetUp, UninstallAtTheConsoleErasesTheProgramItself) {
 }
 
 TEST(SetUp, FromAScriptOnTheConsole) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   HostDir host;
   PtySession install(Shell(host, "printf 'Y' | ./dozey INSTALL"));
   ExpectCleanExit(install.WaitForExit(kExitTimeoutMs));
@@ -135,6 +137,7 @@ TEST(SetUp, FromAScriptOnTheConsole) {
 }
 
 TEST(SetUp, CtrlCStopsAScriptThatNeverAnswers) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   HostDir host;
   PtySession install(Shell(host, "sleep 30 | ./dozey INSTALL"));
   ASSERT_TRUE(install.ReadUntil("may we create one (Y/N)?", kScreenTimeoutMs))
@@ -146,6 +149,7 @@ TEST(SetUp, CtrlCStopsAScriptThatNeverAnswers) {
 }
 
 TEST(SetUp, WithoutAnyTerminalTheScriptReadsPlainLines) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   HostDir host;
   const PipedRun install = RunPiped(host, "INSTALL", "Y");
   ExpectEndedWithZero(install);

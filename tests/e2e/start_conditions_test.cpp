@@ -8,6 +8,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/under_emulator.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ class ClosedDescriptors : public testing::TestWithParam<ClosedAtStart> {};
 // set-up would read its own question back as the answer, or wait for ever on it. With nobody
 // there, nothing is answered Yes.
 TEST_P(ClosedDescriptors, NobodyThereAnswersNothing) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   HostDir host;
   const ClosedAtStart& run = GetParam();
   const std::string list = host.File("dozey") + " *\r\n";
@@ -71,6 +73,7 @@ class WithoutAKeyboard : public testing::TestWithParam<NoKeyboard> {};
 // Where keys could only come from the sysop's keyboard and there is none, nobody can ever
 // answer: the visit ends at once, as a hang-up does, with nothing handed over.
 TEST_P(WithoutAKeyboard, TheVisitEndsAtOnce) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   HostDir host;
   host.WriteDayStamps(500, kInstallStamp);
   DropFile drop;
@@ -92,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 // In a bare container /proc may be missing: the path the program was started by gives its
 // directory instead. /proc is hidden under an empty tmpfs in a mount namespace of its own.
 TEST(NoProc, TheStartedPathFindsTheProgramDirectory) {
+  SKIP_UNDER_EMULATOR(kHidesProc);
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's own checks need /proc, and its options are read from it";
 #endif

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +87,27 @@ class TelnetCaller {
 
   const std::string& received() const { return received_; }
 
+  // Streams `count` copies of `byte` as fast as the door takes them; false when it stops
+  // taking them for `patience_ms`.
+  bool Stream(char byte, std::size_t count, int patience_ms) const {
+    const std::string chunk(64 * 1024, byte);
+    while (count > 0) {
+      pollfd entry{socket_, POLLOUT, 0};
+      if (poll(&entry, 1, patience_ms) <= 0) return false;
+      const ssize_t n = send(socket_, chunk.data(), std::min(count, chunk.size()), MSG_DONTWAIT);
+      if (n > 0) count -= static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  // A line of the door's /proc status in KiB ("VmHWM", "VmRSS"); -1 when it cannot be read.
+  long StatusKiB(const std::string& name) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
+    }
+    return -1;
+  }
+
  private:
   pid_t pid_ = -1;
   int socket_ = -1;
@@ -135,6 +158,22 @@ TEST_F(TelnetSocket, TheCallersXoffPausesTheScreenUntilXon) {
   ASSERT_TRUE(caller.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << caller.received();
   caller.Send("\x13" "E");
   EXPECT_FALSE(caller.ReadUntil("Your command, ", 1500)) << "the square waits for the XON";
+  caller.Send("\x11");
+  ASSERT_TRUE(caller.ReadUntil("Your command, ", kScreenTimeoutMs)) << caller.received();
+  caller.Send("Q");
+  ASSERT_TRUE(caller.ReadUntil(std::string(kFarewell) + "Demo Board", kScreenTimeoutMs));
+  const int status = caller.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST_F(TelnetSocket, APausedCallerStreamingLeavesTheNodeSmallAndTheVisitGoesOnAfterXon) {
+  TelnetCaller caller(host, "1");
+  ASSERT_TRUE(caller.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << caller.received();
+  caller.Send("\x13" "E");
+  ASSERT_TRUE(caller.Stream('~', 64u << 20, kScreenTimeoutMs)) << "the paused door reads on";
+  const long peak_kib = caller.StatusKiB("VmHWM");
+  ASSERT_GT(peak_kib, 0);
+  EXPECT_LT(peak_kib, 8 * 1024) << "resident peak after 64 MiB while paused, KiB";
   caller.Send("\x11");
   ASSERT_TRUE(caller.ReadUntil("Your command, ", kScreenTimeoutMs)) << caller.received();
   caller.Send("Q");

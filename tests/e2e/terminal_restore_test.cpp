@@ -9,6 +9,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/under_emulator.h"
 #include "e2e/whole_visit.h"
 
 namespace {
@@ -44,6 +45,7 @@ pid_t ChildOf(pid_t parent) {
 }
 
 TEST_P(TerminalRestore, ShellGetsItsTerminalBack) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   const Ending& ending = GetParam();
   HostDir host;
   host.WriteDayStamps(500, kInstallStamp);
@@ -113,6 +115,7 @@ void ExpectTheSameSettingsAfter(const PtySession& session) {
 }
 
 TEST_P(SignalRestore, EndsTheVisitInOrder) {
+  SKIP_UNDER_EMULATOR(kSignalsAndLimits);
   HostDir host;
   host.WriteDayStamps(500, kInstallStamp);
   host.Write("INFO.4", DropFile().Text());
@@ -141,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
 // With no room for files at all, the first file the visit writes fails like any file error:
 // the run ends through the error trap instead of being killed by SIGXFSZ.
 TEST(FileSizeLimit, IsAFileErrorNotTheEndOfTheProcess) {
+  SKIP_UNDER_EMULATOR(kSignalsAndLimits);
   HostDir host;
   host.WriteDayStamps(500, kInstallStamp);
   host.Write("INFO.4", DropFile().Text());
@@ -153,6 +157,7 @@ TEST(FileSizeLimit, IsAFileErrorNotTheEndOfTheProcess) {
 
 // What the door leaves on the sysop's terminal for the shell that comes after it.
 TEST(SysopsTerminalAtTheEnd, StoppedMidLineItLeavesPlainColoursOnAFreshLine) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   HostDir host;
   host.WriteDayStamps(500, kInstallStamp);
   host.Write("INFO.4", DropFile().Text());

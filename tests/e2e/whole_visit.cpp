@@ -27,10 +27,6 @@ const std::string kCrLf = "\r\n";
 const std::string kCrNul("\r\0", 2);
 const std::string kDelete = "\x7f";
 
-const std::string kRule49 = "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-const std::string kRule74 =
-    "-=-=-=-=--=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
-
 void ExpectPromptAt(const Screen& screen, int row, const std::string& lead) {
   ExpectPieces(screen, {{row, 1, lead, 2}, {row, static_cast<int>(lead.size()) + 1, "Ann", 10}});
 }
@@ -41,16 +37,7 @@ Stop Square(const std::string& keys) {
 }
 
 Stop Inn(const std::string& keys) {
-  return {"inn", keys, 1, "Saga Of The Grey Wyrm - The Inn", 17, 19, [](const Screen& s) {
-            ExpectPieces(s, {{1, 1, "Saga Of The Grey Wyrm - ", 15},
-                             {1, 25, "The Inn", 2},
-                             {4, 1, "You enter the Inn and are immediately hailed by several", 2},
-                             {8, 1, "brushes by you...", 2},
-                             {10, 5, "(", 2}, {10, 6, "C", 5},
-                             {10, 7, ")onverse with the patrons", 2},
-                             {14, 5, "(", 2}, {14, 6, "R", 5}, {14, 7, ")eturn to Town", 2}});
-            ExpectPromptAt(s, 17, "Your command, ");
-          }};
+  return {"inn", keys, 1, "Saga Of The Grey Wyrm - The Inn", 17, 19, ExpectInn};
 }
 
 // A screen that ends in "<MORE>" at this row, checked by the given pieces.
@@ -77,14 +64,13 @@ std::vector<Stop> IntoTheForest() {
       More("weapons", "K", 9,
            {{2, 1, "Saga of the Grey Wyrm -", 15},
             {2, 28, "weapons", 2},
-            {3, 1, kRule49, 1},
+            {3, 1, kSceneRule, 1},
             {5, 1, "You look at your feather pillow, and decide that perhaps", 2}}),
       Square("\r"),
       More("armour", "A", 9,
            {{2, 28, "armor", 2}, {6, 1, "they're all you need for now.... ", 2}}),
       Square(kCrNul),
-      More("healer", "H", 5,
-           {{3, 1, "\"You look fine to us!\"", 10}, {3, 23, " the healers tell you.", 2}}),
+      {"healer", "H", 5, "<MORE>", 5, 8, ExpectLookFine},
       Square(" "),
       {"stats", "V", 15, "<MORE>", 15, 8,
        [](const Screen& s) {
@@ -102,7 +88,7 @@ std::vector<Stop> IntoTheForest() {
       More("training", "T", 9,
            {{3, 1, "Saga Of The Grey Wyrm - ", 15},
             {3, 25, "Warrior training center", 2},
-            {4, 1, kRule74, 10},
+            {4, 1, kShortRule, 10},
             {7, 1, "Maybe you're not quite ready to be here yet.", 2}}),
       Square(" "),
       {"bank", "Y", 3, "Saga Of The Grey Wyrm - Bank", 13, 19,
@@ -144,19 +130,12 @@ std::vector<Stop> IntoTheForest() {
       Square(" "),
       ForestMenu("F",
                  [](const Screen& s) {
-                   ExpectPieces(s, {{2, 1, "Saga of the Grey Wyrm -", 15},
-                                    {2, 28, "Forest", 2},
-                                    {3, 1, kRule49, 1},
-                                    {5, 1, "You enter the dark forest, and feel that", 2},
-                                    {8, 5, "(", 2}, {8, 6, "L", 5},
-                                    {8, 7, ")ook for something to kill", 2},
-                                    {12, 1, "HITPOINTS: (", 2}, {12, 13, "20", 10},
-                                    {12, 16, "of", 2}, {12, 18, " 20", 10}});
+                   ExpectForestMenu(s);
+                   ExpectPieces(s, {{12, 13, "20", 10}, {12, 18, " 20", 10}});
                    EXPECT_EQ(s.Row(12),
                              "HITPOINTS: (20 of 20)   FIGHTS:  5  Gold:  200  Gems:  1");
-                   ExpectPromptAt(s, 15, "Your command, ");
                  }),
-      More("healer from the forest", "H", 5, {{3, 1, "\"You look fine to us!\"", 10}}),
+      {"healer from the forest", "H", 5, "<MORE>", 5, 8, ExpectLookFine},
       ForestMenu(" "),
   };
 }
@@ -230,19 +209,9 @@ std::vector<Stop> BackThroughTown() {
       Inn(kCrLf),
       More("bartender", "T", 12, {{8, 1, "\"I don't recall ever hearing the name Ann", 5}}),
       Inn(" "),
-      {"flirt", "F", 8, "    (N)ever mind", 17, 19,
-       [](const Screen& s) {
-         ExpectHeader(s);
-         ExpectPieces(s, {{8, 5, "(", 2}, {8, 6, "N", 5}, {8, 7, ")ever mind", 2},
-                          {15, 6, "M", 5}, {15, 7, ")arry her", 2}});
-       }},
+      {"flirt", "F", 8, "    (N)ever mind", 17, 19, ExpectFlirtMenu},
       Inn("N"),
-      {"bard", "H", 9, "Milo Quill looks at you expectantly", 11, 19,
-       [](const Screen& s) {
-         ExpectPieces(s, {{6, 6, "A", 5}, {6, 7, ")sk Milo Quill to sing", 2},
-                          {9, 1, "Milo Quill looks at you expectantly", 2}});
-         ExpectPromptAt(s, 11, "Your command, ");
-       }},
+      {"bard", "H", 9, "Milo Quill looks at you expectantly", 11, 19, ExpectBardAsking},
       Inn("R"),
       Square("R"),
   };
@@ -293,8 +262,7 @@ void Walk(VisitEnds& ends, const std::vector<Stop>& stops) {
 }
 
 bool IsFight(const Screen& s) {
-  return s.Row(3) == "** Fight **" && s.Row(17) == "Your command, Ann" && s.CursorRow() == 17 &&
-         s.CursorColumn() == 19;
+  return IsFightScreen(s) && s.CursorRow() == 17 && s.CursorColumn() == 19;
 }
 
 // Where a forest event waits for the caller: the prompt it stands after and the answer that

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "platform/console/key_decoder.h"
+#include "platform/line/caller_key_decoder.h"
+#include "platform/line/escape_scanner.h"
 #include "support/fakes.h"
 #include "terminal/terminal.h"
 
@@ -35,6 +37,20 @@ void DecodeInto(std::string_view bytes, bool utf8, std::size_t chunk, FakeConsol
   }
 }
 
+// Every key the caller's bytes give is a byte, or a key's escape sequence of bounded length.
+void CheckCallerKeys(std::string_view bytes) {
+  dozey::CallerKeyDecoder decoder;
+  std::size_t fed = 0;
+  for (const char c : bytes) {
+    decoder.Feed(static_cast<unsigned char>(c));
+    if (++fed % 7 == 0) decoder.InputIdle();
+    for (std::string key = decoder.TakeKey(); !key.empty(); key = decoder.TakeKey()) {
+      MustHold(key.size() == 1 ||
+               (key[0] == '\x1b' && key.size() <= dozey::EscapeScanner::kKept));
+    }
+  }
+}
+
 void OnlyFrom(const std::string& text, std::string_view allowed) {
   for (const char c : text) MustHold(allowed.find(c) != std::string_view::npos);
 }
@@ -50,7 +66,7 @@ void Prompts(dozey::Terminal& term, unsigned turn) {
         break;
       }
       case 1:
-        MustHold(term.HotKeyPrompt(" ", "", -1, "YyNn").size() == 1);
+        MustHold(term.HotKeyPrompt(" ", "", "YyNn").size() == 1);
         break;
       case 2:
         MustHold(term.TimedInputLine("", 180, 65).size() <= 65);
@@ -76,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto console = std::make_unique<FakeConsole>(clock);
   const bool remote = (config & 1) != 0;
   if (remote) {
+    CheckCallerKeys(bytes);
     links.link.Receive(bytes);
   } else {
     DecodeInto(bytes, (config & 2) != 0, 1 + (config >> 4), *console);

@@ -94,7 +94,7 @@ TEST(CallerKeys, ArrowKeysAnswerNoMenu) {
   TestDoor t(TestDoor::Line::Remote);
   // Up, right and left: ESC [ A, ESC [ C and ESC [ D carry the letters of menu entries.
   t.links.link.Receive("\x1b[A\x1b[C\x1bOD\x1b[1;2Db");
-  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "AaBbCcDd"), "b");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "AaBbCcDd"), "b");
   EXPECT_EQ(CallerBytes(t), "  \r\n");
   t.links.link.Receive("\x1b[A12\x1b[D\r");
   EXPECT_EQ(t.door.term.InputLine("", "AMOUNT: ", 0, "1234567890"), "12");
@@ -106,9 +106,9 @@ TEST(CallerKeys, ALoneEscapeIsTheEscapeKeyOnceNothingFollows) {
   t.clock.Advance(0.1);
   EXPECT_EQ(RemoteKeys(t, "[C"), std::vector<std::string>{"\x1b[C"}) << "a sequence on a slow line";
   t.links.link.Receive("\x1b");
-  EXPECT_EQ(t.door.term.HotKeyPrompt("", "", -1, "\x1b"), "\x1b") << "the wait ends by itself";
+  EXPECT_EQ(t.door.term.HotKeyPrompt("", "", "\x1b"), "\x1b") << "the wait ends by itself";
   t.links.link.Receive("\x1b[");
-  EXPECT_EQ(t.door.term.HotKeyPrompt("", "", -1, "\x1b["), "\x1b[") << "cut short, one key";
+  EXPECT_EQ(t.door.term.HotKeyPrompt("", "", "\x1b["), "\x1b[") << "cut short, one key";
 }
 
 TEST(CallerKeys, AnAnnouncementRingsForACursorKeyAndKeepsNoneOfIt) {

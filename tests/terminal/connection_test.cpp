@@ -120,7 +120,7 @@ TEST(CheckCarrier, AHangUpWhileAMenuWaitsEndsTheRun) {
   t.console->Type("y");
   EXPECT_TRUE(t.RunToExit([](dozey::Door& d) {
     d.term.PrintText("Hello, world");
-    d.term.HotKeyPrompt(" ", "", -1, "Yy");
+    d.term.HotKeyPrompt(" ", "", "Yy");
   }));
   EXPECT_EQ(t.links.link.sent, "Hello");
   EXPECT_LT(t.clock.MonotonicSeconds(), 1001) << "noticed at once, not when a key comes";
@@ -147,7 +147,7 @@ TEST(TimeLimit, ExpiryShowsTheMessageWaitsTwoSecondsAndBlanksTheStatusRow) {
     t.door.term.SetTimeLimit(60);
     t.console->PauseFor(120);
     t.console->Type("y");
-    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", -1, "Yy"); }));
+    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "Yy"); }));
     EXPECT_EQ(t.links.link.sent, " " + c.message);
     EXPECT_NEAR(t.clock.MonotonicSeconds(), 1062, 0.5) << "expired at 60, then 2 seconds";
     const Screen local = t.LocalScreen();
@@ -168,7 +168,7 @@ TEST(TimeLimit, ZeroSecondsEndsAtTheFirstLineOrMenu) {
     TestDoor t(TestDoor::Line::Remote);
     t.door.term.SetTimeLimit(0);
     t.console->Type("y");
-    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", -1, "Yy"); }))
+    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "Yy"); }))
         << "the time is looked at even with a key waiting";
     EXPECT_EQ(t.links.link.sent, " " + kExpired);
   }
@@ -182,9 +182,9 @@ TEST(TimeLimit, AVisitAcrossMidnightIsTimedByItsLength) {
   t.console->Type("a");
   t.console->PauseFor(40);
   t.console->Type("b");
-  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "ab"), "a");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "ab"), "a");
   EXPECT_EQ(t.clock.DateText(), "12-23-2026");
-  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", -1, "ab"); }));
+  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "ab"); }));
   EXPECT_NE(t.LocalScreen().Dump().find("Time Has EXPIRED"), std::string::npos);
 }
 

@@ -21,7 +21,7 @@ TEST(Flush, AWholeScreenGoesOutInOneWritePerEnd) {
   EXPECT_EQ(t.links.link.sends, 0) << "nothing leaves before the wait";
   EXPECT_EQ(t.console->writes, 0);
 
-  EXPECT_EQ(term.HotKeyPrompt(" ", "", -1, ""), "k");
+  EXPECT_EQ(term.HotKeyPrompt(" ", "", ""), "k");
   EXPECT_EQ(t.links.link.sends, 1);
   EXPECT_EQ(t.console->writes, 1);
 

@@ -17,16 +17,16 @@ TEST(HotKeyPrompt, IgnoresKeysOutsideTheSetAndShowsTwoBlanks) {
   t.console->Type("x\x1b");
   t.console->TypeKey(kArrowUp);
   t.console->Type("nY");
-  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "YyNn"), "n");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "YyNn"), "n");
   EXPECT_EQ(CallerBytes(t), "  \r\n");
   EXPECT_EQ(LocalBytes(t), "  \r\n");
-  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "YyNn"), "Y") << "the next key still waits";
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "YyNn"), "Y") << "the next key still waits";
 }
 
 TEST(HotKeyPrompt, WithoutEchoTheKeyItselfIsShown) {
   TestDoor t(TestDoor::Line::Remote);
   t.console->Type("b");
-  EXPECT_EQ(t.door.term.HotKeyPrompt("", "Go?", -1, "AaBb"), "b");
+  EXPECT_EQ(t.door.term.HotKeyPrompt("", "Go?", "AaBb"), "b");
   EXPECT_EQ(CallerBytes(t), "Go? b\r\n");
 }
 
@@ -35,7 +35,7 @@ TEST(HotKeyPrompt, AnEmptySetTakesTheInputCharactersBackspaceAndReturn) {
   for (const std::string& key : taken) {
     TestDoor t;
     t.console->Type(key);
-    EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, ""), key) << static_cast<int>(key[0]);
+    EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", ""), key) << static_cast<int>(key[0]);
   }
   const std::string refused[] = {"\"", "/", "<", ">", "`", "~", "\x1b", "\t", "\x03",
                                  "\n", "\xab", std::string("\0;", 2), kArrowUp};
@@ -43,22 +43,22 @@ TEST(HotKeyPrompt, AnEmptySetTakesTheInputCharactersBackspaceAndReturn) {
     TestDoor t;
     t.console->TypeKey(key);
     t.console->Type("q");
-    EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, ""), "q") << static_cast<int>(key[0]);
+    EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", ""), "q") << static_cast<int>(key[0]);
   }
 }
 
 TEST(HotKeyPrompt, ASetWithABlankTakesTheBlank) {
   TestDoor t;
   t.console->Type("x ");
-  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "Q "), " ");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "Q "), " ");
 }
 
 TEST(HotKeyPrompt, KeysComeFromTheCallerTooTheSysopFirst) {
   TestDoor t(TestDoor::Line::Remote);
   t.links.link.Receive("y");
   t.console->Type("n");
-  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "YyNn"), "n");
-  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "YyNn"), "y");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "YyNn"), "n");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "YyNn"), "y");
   t.links.link.Receive("\xff");
   EXPECT_EQ(t.door.term.ReadRemoteKey(), "\xff");
   EXPECT_EQ(t.door.term.ReadRemoteKey(), "");
@@ -69,7 +69,7 @@ TEST(HotKeyPrompt, WaitsForAKeyThatComesLater) {
   t.console->PauseFor(30);
   t.console->Type("k");
   const double start = t.clock.MonotonicSeconds();
-  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "Kk"), "k");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "Kk"), "k");
   EXPECT_NEAR(t.clock.MonotonicSeconds() - start, 30, 0.5);
 }
 

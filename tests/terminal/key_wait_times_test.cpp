@@ -20,9 +20,9 @@ struct KeyWait {
 };
 
 const KeyWait kKeyWaits[] = {
-    {"menu", [](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", -1, "Yy"); }},
+    {"menu", [](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "Yy"); }},
     {"amount", [](dozey::Door& d) { d.term.InputLine("", "AMOUNT: ", 0, "1234567890"); }},
-    {"framed line", [](dozey::Door& d) { d.term.HotKeyPrompt("", "Name:", 20, ""); }},
+    {"framed line", [](dozey::Door& d) { d.term.InputLine("", "Name:", 20, ""); }},
     {"recipient", [](dozey::Door& d) { d.term.InputLine("", "", 0, ""); }},
     {"announcement", [](dozey::Door& d) { d.term.TimedInputLine("", 180, 65); }},
 };
@@ -50,7 +50,7 @@ TEST(KeyWaitTimes, WithoutAnIdleTimeOutACallerMayThinkUntilTheTimeLimit) {
   t.door.term.SetTimeLimit(3600);
   t.console->PauseFor(3000);
   t.console->Type("y");
-  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "Yy"), "y");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "Yy"), "y");
   EXPECT_EQ(CallerBytes(t), "  \r\n");
   EXPECT_EQ(t.clock.waits, 1);
 }
@@ -87,7 +87,7 @@ TEST(KeyWaitTimes, AKeyAfterTheWarningTakesItBackAndStartsTheIdleTimeAgain) {
   t.console->Type("x");  // refused by the menu, but the caller is there
   t.console->PauseFor(200);
   t.console->Type("y");
-  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "Yy"), "y");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "Yy"), "y");
   EXPECT_EQ(CallerBytes(t), " \a \r\n") << "one bell, nothing else on the caller's screen";
   EXPECT_NE(LocalBytes(t).find(kWarning), std::string::npos);
   EXPECT_EQ(t.LocalScreen().Text(25, 56, 25), std::string(25, ' ')) << "the warning is gone";
@@ -98,7 +98,7 @@ TEST(KeyWaitTimes, TheNearerOfTheTimeLimitAndTheIdleTimeOutEndsTheWait) {
   TestDoor t(TestDoor::Line::Remote);
   t.door.term.SetTimeLimit(100);
   t.door.term.SetIdleLimit(300);
-  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", -1, "Yy"); }));
+  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "Yy"); }));
   EXPECT_EQ(CallerBytes(t), " " + kTimeUp);
   EXPECT_EQ(LocalBytes(t).find(kWarning), std::string::npos);
 }

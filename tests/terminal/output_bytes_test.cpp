@@ -57,7 +57,7 @@ TEST(SetColor, TheSameColourTwiceIsSentTwice) {
   EXPECT_EQ(CallerBytes(t), "\x1b[0;32;40m\x1b[0;32;40m");
 }
 
-TEST(PrintText, ControlCCodesBecomeColoursWithAnsi) {
+TEST(PrintText, ColourCodesBecomeColoursWithAnsi) {
   struct Case {
     const char* text;
     const char* bytes;

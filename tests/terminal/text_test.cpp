@@ -8,7 +8,7 @@ using dozey::CenterText;
 using dozey::StripCodes;
 using dozey::Trim;
 
-TEST(StripCodes, DropsEachControlCAndTheCharacterAfterIt) {
+TEST(StripCodes, DropsEachColourCodeMarkerAndTheCharacterAfterIt) {
   struct Case {
     std::string text;
     std::string stripped;

@@ -21,7 +21,7 @@ TEST(Waiting, AMenuWaitsForTheKeyInOneWait) {
     t.console->PauseFor(600);
     t.console->Type("y");
     const int waits = t.clock.waits;
-    EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "Yy"), "y");
+    EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "Yy"), "y");
     EXPECT_DOUBLE_EQ(t.clock.waited, 600);
     EXPECT_EQ(t.clock.waits - waits, 1) << "ten minutes of thinking, one wait";
   }
@@ -31,7 +31,7 @@ TEST(Waiting, AHangUpEndsTheWaitWhenItComes) {
   TestDoor t(TestDoor::Line::Remote);
   t.door.term.SetTimeLimit(3600);
   t.links.link.HangUpIn(t.clock, 300);
-  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", -1, "Yy"); }));
+  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "Yy"); }));
   EXPECT_DOUBLE_EQ(t.clock.waited, 300);
   EXPECT_EQ(t.clock.waits, 1);
   EXPECT_NE(t.LocalScreen().Dump().find("(**CARRIER DROPPED**)"), std::string::npos);
@@ -40,7 +40,7 @@ TEST(Waiting, AHangUpEndsTheWaitWhenItComes) {
 TEST(Waiting, TheTimeLimitEndsTheWaitWhenItIsDue) {
   TestDoor t(TestDoor::Line::Remote);
   t.door.term.SetTimeLimit(900);
-  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", -1, "Yy"); }));
+  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "Yy"); }));
   EXPECT_EQ(t.links.link.sent, " " + kExpired);
   EXPECT_DOUBLE_EQ(t.clock.waited, 902) << "the limit, then the message's two seconds";
   EXPECT_LE(t.clock.waits, 3);
@@ -66,14 +66,14 @@ TEST(Waiting, TheSysopsTerminalGoingAwayEndsALocalVisitOnly) {
   {
     TestDoor t;
     t.console->gone = true;
-    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", -1, "Yy"); }));
+    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "Yy"); }));
     EXPECT_EQ(t.clock.waits, 0);
   }
   {
     TestDoor t(TestDoor::Line::Remote);
     t.console->gone = true;
     t.links.link.Receive("y");
-    EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", -1, "Yy"), "y") << "the caller plays on";
+    EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "Yy"), "y") << "the caller plays on";
   }
 }
 

@@ -9,7 +9,6 @@ namespace dozey {
 namespace {
 
 constexpr unsigned char kEscape = 27;
-constexpr std::size_t kLongestSequence = 16;
 // No key has a number this high; a longer number stops growing here instead of overflowing.
 constexpr int kNoKeyNumber = 1000;
 
@@ -47,8 +46,53 @@ char ScanCodeOfNumber(int n) {
   }
 }
 
-bool IsParameter(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
-bool IsFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
+// The PC's Alt and a key: byte 0 and the scan code of Alt with that key, whichever shift it
+// was typed with; Alt and Space is a plain space. A key the PC has no such code for is none.
+std::string AltKey(char key) {
+  if (key == ' ') return " ";
+  constexpr std::string_view kShifted = "~!@#$%^&*()_+{}|:\"<>?";
+  constexpr std::string_view kUnshifted = "`1234567890-=[]\\;',./";
+  if (const std::size_t at = kShifted.find(key); at != std::string_view::npos) {
+    key = kUnshifted[at];
+  }
+  if (key >= 'A' && key <= 'Z') key = static_cast<char>(key - 'A' + 'a');
+  // The keys of each row of the keyboard have scan codes in a run.
+  struct Row {
+    std::string_view keys;
+    int first_scan_code;
+  };
+  constexpr Row kRows[] = {{"qwertyuiop[]", 0x10},
+                           {"asdfghjkl;'`", 0x1E},
+                           {"\\zxcvbnm,./", 0x2B},
+                           {"1234567890-=", 0x78}};
+  for (const Row& row : kRows) {
+    const std::size_t at = row.keys.find(key);
+    if (at != std::string_view::npos) {
+      return Extended(static_cast<char>(row.first_scan_code + static_cast<int>(at)));
+    }
+  }
+  return "";
+}
+
+// The PC scan code of a cursor, editing or function key's sequence; 0 for none.
+char ScanCodeOf(const EscapeScanner::Sequence& sequence) {
+  using Kind = EscapeScanner::Kind;
+  if (sequence.cut_short || !sequence.whole) return 0;
+  const char final = sequence.Final();
+  if (sequence.kind == Kind::LinuxKey) {
+    // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
+    return final >= 'A' && final <= 'E' ? static_cast<char>(';' + (final - 'A')) : 0;
+  }
+  if (sequence.kind == Kind::Ss3) return ScanCodeOfFinal(final);
+  if (sequence.kind != Kind::Csi) return 0;
+  if (final != '~') return ScanCodeOfFinal(final);
+  int number = 0;
+  for (const char c : sequence.Parameters()) {
+    if (c < '0' || c > '9') break;
+    number = std::min(number * 10 + (c - '0'), kNoKeyNumber);
+  }
+  return ScanCodeOfNumber(number);
+}
 
 }  // namespace
 
@@ -57,9 +101,7 @@ void KeyDecoder::Feed(std::string_view bytes) {
 }
 
 void KeyDecoder::InputIdle() {
-  if (escape_.size() == 1) Emit(std::string(1, static_cast<char>(kEscape)));
-  escape_.clear();
-  escape_too_long_ = false;
+  Take(scanner_.Pause());
   utf8_wanted_ = 0;
 }
 
@@ -71,8 +113,11 @@ std::string KeyDecoder::TakeKey() {
 }
 
 void KeyDecoder::Push(unsigned char byte) {
-  if (!escape_.empty()) {
-    PushEscape(byte);
+  const EscapeScanner::Step step = scanner_.Feed(byte);
+  Take(step.ended);
+  if (!step.text) {
+    after_cr_ = false;
+    utf8_wanted_ = 0;
   } else if (utf8_wanted_ > 0) {
     PushUtf8(byte);
   } else {
@@ -83,9 +128,7 @@ void KeyDecoder::Push(unsigned char byte) {
 void KeyDecoder::PushPlain(unsigned char byte) {
   const bool after_cr = after_cr_;
   after_cr_ = false;
-  if (byte == kEscape) {
-    escape_.assign(1, static_cast<char>(kEscape));
-  } else if (byte == 127) {
+  if (byte == 127) {
     Emit("\b");
   } else if (byte == '\r') {
     after_cr_ = true;
@@ -122,68 +165,18 @@ void KeyDecoder::PushUtf8(unsigned char byte) {
   if (pc_byte >= 128) Emit(std::string(1, static_cast<char>(pc_byte)));
 }
 
-void KeyDecoder::PushEscape(unsigned char byte) {
-  if (escape_.size() == 1) {
-    if (byte == '[' || byte == 'O') {
-      escape_ += static_cast<char>(byte);
-    } else if (byte < 0x20 || byte == 127) {
-      // ESC followed by a control key: two keys.
-      Emit(std::string(1, static_cast<char>(kEscape)));
-      escape_.clear();
-      PushPlain(byte);
-    } else {
-      // Alt and a key: the PC would give a scan code, never the plain character.
-      escape_.clear();
-    }
-    return;
+void KeyDecoder::Take(const EscapeScanner::Sequence& sequence) {
+  using Kind = EscapeScanner::Kind;
+  if (sequence.kind == Kind::Escape) {
+    Emit(std::string(1, static_cast<char>(kEscape)));
+  } else if (sequence.kind == Kind::EscapeAndKey ||
+             (sequence.cut_short && sequence.bytes.size() == 2)) {
+    // ESC [, ESC O or ESC P with nothing after them was Alt and that key.
+    std::string key = AltKey(sequence.bytes[1]);
+    if (!key.empty()) Emit(std::move(key));
+  } else if (const char scan_code = ScanCodeOf(sequence); scan_code != 0) {
+    Emit(Extended(scan_code));
   }
-  const bool linux_function_key = escape_ == "\x1b[[";
-  if (linux_function_key || IsFinal(byte)) {
-    if (escape_ == "\x1b[" && byte == '[') {
-      escape_ += '[';
-      return;
-    }
-    escape_ += static_cast<char>(byte);
-    FinishEscape();
-    return;
-  }
-  if (IsParameter(byte)) {
-    if (escape_.size() < kLongestSequence) {
-      escape_ += static_cast<char>(byte);
-    } else {
-      escape_too_long_ = true;
-    }
-    return;
-  }
-  // Not part of any sequence: what was begun is dropped and the byte stands on its own.
-  escape_.clear();
-  escape_too_long_ = false;
-  Push(byte);
-}
-
-void KeyDecoder::FinishEscape() {
-  const std::string sequence = std::move(escape_);
-  const bool too_long = escape_too_long_;
-  escape_.clear();
-  escape_too_long_ = false;
-  if (too_long) return;
-
-  const char final = sequence.back();
-  char scan_code = 0;
-  if (sequence.size() == 4 && sequence.compare(0, 3, "\x1b[[") == 0) {
-    // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
-    if (final >= 'A' && final <= 'E') scan_code = static_cast<char>(';' + (final - 'A'));
-  } else if (sequence[1] == '[' && final == '~') {
-    int number = 0;
-    for (std::size_t i = 2; i + 1 < sequence.size() && sequence[i] >= '0' && sequence[i] <= '9';
-         ++i) {
-      number = std::min(number * 10 + (sequence[i] - '0'), kNoKeyNumber);
-    }
-    scan_code = ScanCodeOfNumber(number);
-  } else {
-    scan_code = ScanCodeOfFinal(final);
-  }
-  if (scan_code != 0) Emit(Extended(scan_code));
 }
 
 }  // namespace dozey

@@ -15,41 +15,34 @@ constexpr std::string_view kPlainLetters = "CueaaaaceeeiiiAAEaAooouuyOUcLYPf";
 
 }  // namespace
 
-void PcScreenFilter::Follow(char c) {
-  switch (escape_) {
-    case Escape::None:
-      if (c == '\x1b') {
-        escape_ = Escape::Started;
-      } else if (c == '\r') {
-        cursor_.column_one = true;
-      } else if (c == '\n') {
-        cursor_.fresh_line = cursor_.column_one;
-      } else if (c != '\a') {
-        cursor_ = {false, false};
-      }
-      return;
-    case Escape::Started:
-      escape_ = c == '[' ? Escape::Sequence : Escape::None;
-      parameters_.clear();
-      if (c == '7') saved_ = cursor_;
-      if (c == '8') cursor_ = saved_;
-      return;
-    case Escape::Sequence:
-      if (c < 0x40 || c > 0x7E) {
-        parameters_ += c;
-        return;
-      }
-      escape_ = Escape::None;
-      if (c == 'H' || c == 'f') {
-        // The row it moves to may hold text already: column 1 at best.
-        const std::size_t semicolon = parameters_.find(';');
-        const std::string column =
-            semicolon == std::string::npos ? "" : parameters_.substr(semicolon + 1);
-        cursor_ = {column.empty() || column == "1", false};
-      } else if (c == 'A' || c == 'B' || c == 'C' || c == 'D' || c == 'G') {
-        cursor_ = {false, false};
-      }
-      return;
+void PcScreenFilter::FollowText(char c) {
+  if (c == '\r') {
+    cursor_.column_one = true;
+  } else if (c == '\n') {
+    cursor_.fresh_line = cursor_.column_one;
+  } else if (c != '\a') {
+    cursor_ = {false, false};
+  }
+}
+
+void PcScreenFilter::FollowSequence(const EscapeScanner::Sequence& sequence) {
+  using Kind = EscapeScanner::Kind;
+  if (sequence.kind == Kind::EscapeAndKey) {
+    if (sequence.Final() == '7') saved_ = cursor_;
+    if (sequence.Final() == '8') cursor_ = saved_;
+    return;
+  }
+  if (sequence.kind != Kind::Csi || sequence.cut_short) return;
+  const char final = sequence.Final();
+  if (final == 'H' || final == 'f') {
+    // The row it moves to may hold text already: column 1 at best.
+    const std::string_view parameters = sequence.Parameters();
+    const std::size_t semicolon = parameters.find(';');
+    const std::string_view column =
+        semicolon == std::string_view::npos ? "" : parameters.substr(semicolon + 1);
+    cursor_ = {column.empty() || column == "1", false};
+  } else if (final == 'A' || final == 'B' || final == 'C' || final == 'D' || final == 'G') {
+    cursor_ = {false, false};
   }
 }
 
@@ -58,12 +51,12 @@ std::string PcScreenFilter::Filter(std::string_view bytes) {
   out.reserve(bytes.size() + bytes.size() / 2);
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
+    const EscapeScanner::Step step = scanner_.Feed(byte);
     if (c == kFormFeed) {
       // What a caller without ANSI gets for a clear screen.
       out += kClearScreen;
       out += kCursorHome;
       cursor_ = {};
-      clear_matched_ = 0;
       continue;
     }
     if (utf8_ && byte >= 128) {
@@ -73,15 +66,11 @@ std::string PcScreenFilter::Filter(std::string_view bytes) {
     } else {
       out += c;
     }
-    Follow(c);
-    if (c == kClearScreen[clear_matched_]) {
-      if (++clear_matched_ == kClearScreen.size()) {
-        out += kCursorHome;
-        cursor_ = {};
-        clear_matched_ = 0;
-      }
-    } else {
-      clear_matched_ = c == kClearScreen[0] ? 1 : 0;
+    FollowSequence(step.ended);
+    if (step.text) FollowText(c);
+    if (step.ended.kind == EscapeScanner::Kind::Csi && step.ended.bytes == kClearScreen) {
+      out += kCursorHome;
+      cursor_ = {};
     }
   }
   return out;

@@ -3,14 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/line/escape_scanner.h"
+
 namespace dozey {
 
 // Makes a terminal behave like the PC console the door's screens were drawn for: the cursor
 // goes home after a screen clear, a form feed clears the screen too, and on a UTF-8 terminal
 // code page 437 bytes show as their characters. On any other terminal the bytes 128 to 159,
 // which 8-bit terminals take as controls, show as their letters without the accent (é as e);
-// the bytes from 160 on go as they are. It keeps what it has seen of a clear, so one split
-// across two writes counts.
+// the bytes from 160 on go as they are. It keeps what it has seen of a sequence, so a clear
+// split across two writes counts.
 class PcScreenFilter {
  public:
   explicit PcScreenFilter(bool utf8) : utf8_(utf8) {}
@@ -21,18 +23,17 @@ class PcScreenFilter {
   bool AtFreshLine() const { return cursor_.fresh_line; }
 
  private:
-  void Follow(char c);  // where the cursor went, for AtFreshLine
+  // Where the cursor went, for AtFreshLine.
+  void FollowText(char c);
+  void FollowSequence(const EscapeScanner::Sequence& sequence);
 
-  enum class Escape { None, Started, Sequence };
   struct Cursor {
     bool column_one = true;
     bool fresh_line = true;
   };
 
   bool utf8_;
-  std::size_t clear_matched_ = 0;  // bytes of ESC [2J seen so far
-  Escape escape_ = Escape::None;
-  std::string parameters_;  // of the sequence being read
+  EscapeScanner scanner_{EscapeScanner::Stream::Screen};
   Cursor cursor_;
   Cursor saved_;  // by ESC 7, for ESC 8
 };

@@ -6,8 +6,6 @@ namespace dozey {
 
 namespace {
 
-constexpr char kEscapeByte = '\x1b';
-
 // A script reading the output slowly is waited for this long before the rest is dropped.
 constexpr double kReaderPatience = 30;
 
@@ -23,38 +21,28 @@ PlainConsole::~PlainConsole() { Restore(); }
 void PlainConsole::Write(std::string_view bytes) {
   std::string plain;
   for (const char c : bytes) {
-    switch (escape_) {
-      case Escape::None:
-        if (c == kEscapeByte) {
-          escape_ = Escape::Started;
-        } else if (c == ' ') {
-          ++blanks_;  // they go only when text follows them on the line
-        } else if (c == '\n') {
-          EndLine(plain);
-        } else if (c != '\r') {
-          plain.append(blanks_, ' ');
-          blanks_ = 0;
-          plain += c;
-          line_has_text_ = true;
-        }
-        break;
-      case Escape::Started:
-        // ESC [ opens a sequence that runs to its final byte; ESC and one byte (ESC 7) is whole.
-        escape_ = c == '[' ? Escape::Sequence : Escape::None;
-        break;
-      case Escape::Sequence:
-        if (c < 0x40 || c > 0x7E) break;
-        escape_ = Escape::None;
-        // Text written somewhere else on the screen (a lock wait's lines at row 20) is a line
-        // of its own, and what blanked a place out is no line at all.
-        if (c == 'H' || c == 'f') {
-          if (line_has_text_) {
-            EndLine(plain);
-          } else {
-            blanks_ = 0;
-          }
-        }
-        break;
+    const EscapeScanner::Step step = screen_sequences_.Feed(static_cast<unsigned char>(c));
+    const char final = step.ended.Final();
+    if (step.ended.kind == EscapeScanner::Kind::Csi && !step.ended.cut_short &&
+        (final == 'H' || final == 'f')) {
+      // Text written somewhere else on the screen (a lock wait's lines at row 20) is a line
+      // of its own, and what blanked a place out is no line at all.
+      if (line_has_text_) {
+        EndLine(plain);
+      } else {
+        blanks_ = 0;
+      }
+    }
+    if (!step.text) continue;
+    if (c == ' ') {
+      ++blanks_;  // they go only when text follows them on the line
+    } else if (c == '\n') {
+      EndLine(plain);
+    } else if (c != '\r') {
+      plain.append(blanks_, ' ');
+      blanks_ = 0;
+      plain += c;
+      line_has_text_ = true;
     }
   }
   if (out_gone_ || plain.empty()) return;

@@ -5,6 +5,7 @@
 #include "platform/console/console.h"
 #include "platform/process/descriptor.h"
 #include "platform/console/keyboard_reader.h"
+#include "platform/line/escape_scanner.h"
 #include "platform/process/terminal_settings.h"
 
 namespace dozey {
@@ -26,14 +27,12 @@ class PlainConsole : public Console {
   void Restore() override;
 
  private:
-  enum class Escape { None, Started, Sequence };
-
   KeyboardReader keys_;
   Descriptor out_;
   bool out_gone_ = false;
   void EndLine(std::string& plain);
 
-  Escape escape_ = Escape::None;
+  EscapeScanner screen_sequences_{EscapeScanner::Stream::Screen};
   std::size_t blanks_ = 0;  // at the end of the line so far, not written yet
   bool line_has_text_ = false;
   std::unique_ptr<TerminalSettings> keyboard_settings_;

@@ -1,6 +1,6 @@
 #include "platform/line/dead_line_link.h"
 
-#include "platform/process/signals.h"
+#include "platform/process/signal_flags.h"
 
 namespace dozey {
 

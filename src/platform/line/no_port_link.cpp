@@ -1,5 +1,5 @@
 #include "platform/line/link.h"
-#include "platform/process/signals.h"
+#include "platform/process/signal_flags.h"
 
 namespace dozey {
 

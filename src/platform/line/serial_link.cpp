@@ -13,7 +13,7 @@
 #include "platform/line/line_send.h"
 #include "platform/line/modem_watch.h"
 #include "platform/line/receive_buffer.h"
-#include "platform/process/signals.h"
+#include "platform/process/signal_flags.h"
 #include "platform/process/terminal_settings.h"
 
 namespace dozey {

@@ -10,7 +10,7 @@
 #include "platform/process/fd_io.h"
 #include "platform/line/line_send.h"
 #include "platform/line/receive_buffer.h"
-#include "platform/process/signals.h"
+#include "platform/process/signal_flags.h"
 #include "platform/line/telnet_input.h"
 #include "platform/process/terminal_settings.h"
 
@@ -32,7 +32,8 @@ constexpr char kTelnetOffer[] = {static_cast<char>(kIac), static_cast<char>(kWil
                                  static_cast<char>(kWill), static_cast<char>(kSuppressGoAhead)};
 constexpr double kOfferSeconds = 2;
 
-// Purging stops after this much, so a caller who never stops sending cannot hold it up.
+// Purging, or reading through what comes while the screen is paused, stops after this much at
+// a time, so a caller who never stops sending cannot hold it up.
 constexpr int kMostBytesPurged = 256 * 1024;
 
 bool IsSocket(int fd) {
@@ -90,9 +91,13 @@ class StdioLink : public Link {
 
   SendResult Send(std::string_view bytes) override {
     if (!raw_telnet_) return SendOnLine(out_, bytes, ended_);
-    // What came meanwhile may hold the XON; the keys in it are kept for later.
-    if (paused_) {
-      for (int byte = NextCallerByte(); byte >= 0; byte = NextCallerByte()) kept_.push_back(byte);
+    // What came meanwhile may hold the XON; the keys in it are kept for later, as many as a
+    // sysop's backlog holds. What comes beyond that is lost, as on a UART whose buffer is full;
+    // the first key after the XON is kept whatever came before it.
+    for (int i = 0; paused_ && i < kMostBytesPurged; ++i) {
+      const int byte = NextCallerByte();
+      if (byte < 0) break;
+      if (kept_.size() < kMostKeptWhilePaused || !paused_) kept_.push_back(byte);
     }
     if (paused_) return {0, ended_ ? SendOutcome::Refused : SendOutcome::Held};
     return telnet_out_.Send(bytes, AppendTelnetData, [this](std::string_view line) {

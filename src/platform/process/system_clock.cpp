@@ -8,7 +8,7 @@
 #include "platform/process/clock.h"
 #include "platform/process/idle_memory.h"
 #include "platform/process/monotonic_time.h"
-#include "platform/process/signals.h"
+#include "platform/process/signal_flags.h"
 
 namespace dozey {
 

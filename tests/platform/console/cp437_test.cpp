@@ -53,6 +53,31 @@ TEST(PcScreenFilter, ClearScreenSplitAcrossWritesStillHomes) {
   EXPECT_EQ(filter.Filter("K"), "K");
 }
 
+TEST(PcScreenFilter, OtherSequencesPassAsTheyAre) {
+  dozey::PcScreenFilter filter(false);
+  const std::string sequences = "\x1b]0;title\a\x1b[M\x1b" "7\x1b[25;1Hx\x1b" "8\x1b[K\x1bPq\x1b\\";
+  EXPECT_EQ(filter.Filter(sequences), sequences);
+  EXPECT_EQ(filter.Filter("\x1b]0;t\x1b[2J"), "\x1b]0;t\x1b[2J\x1b[H") << "an ESC ends a string";
+}
+
+// What the sysop's shell prompt needs at the end: a fresh line, told by the bytes.
+TEST(PcScreenFilter, FollowsWhetherTheCursorStandsAtAFreshLine) {
+  struct Case {
+    std::string shown;
+    bool fresh;
+  };
+  for (const Case& c : {Case{"", true}, Case{"text", false}, Case{"text\r\n", true},
+                        Case{"text\n", false}, Case{"x\x1b[2J", true}, Case{"x\x0c", true},
+                        Case{"\r\n\x1b[0;1;33m\a", true}, Case{"\r\n\x1b[5;1H", false},
+                        Case{"x\x1b[5;1H\r\n", true}, Case{"\r\n\x1b[A", false},
+                        Case{"\r\n\x1b" "7\x1b[25;1Hstatus\x1b" "8", true},
+                        Case{"\r\n\x1b]0;title\a", true}}) {
+    dozey::PcScreenFilter filter(false);
+    filter.Filter(c.shown);
+    EXPECT_EQ(filter.AtFreshLine(), c.fresh) << testing::PrintToString(c.shown);
+  }
+}
+
 TEST(LocaleCharset, NamesOfUtf8Locales) {
   EXPECT_TRUE(dozey::NamesUtf8("C.UTF-8"));
   EXPECT_TRUE(dozey::NamesUtf8("en_GB.utf8"));

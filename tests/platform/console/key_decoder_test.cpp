@@ -65,7 +65,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unknown tilde key is dropped whole", "\x1b[99~x", {"x"}},
         Case{"unknown final is dropped whole", "\x1b[2;3Zx", {"x"}},
         Case{"F11 is dropped", "\x1b[23~", {}},
-        Case{"Alt and a letter is dropped", "\x1bxy", {"y"}},
+        Case{"Alt and letters, either case", "\x1bq\x1bm\x1b" "Ay",
+             {Ext('\x10'), Ext('\x32'), Ext('\x1e'), "y"}},
+        Case{"Alt and the digits", "\x1b" "1\x1b" "9\x1b" "0\x1b-\x1b=",
+             {Ext('\x78'), Ext('\x80'), Ext('\x81'), Ext('\x82'), Ext('\x83')}},
+        Case{"Alt and shifted keys are Alt and the key", "\x1b!\x1b?\x1b{",
+             {Ext('\x78'), Ext('\x35'), Ext('\x1a')}},
+        Case{"Alt and punctuation", "\x1b;\x1b'\x1b`\x1b\\\x1b,\x1b.\x1b/",
+             {Ext('\x27'), Ext('\x28'), Ext('\x29'), Ext('\x2b'), Ext('\x33'), Ext('\x34'),
+              Ext('\x35')}},
+        Case{"Alt and Space is a space", "\x1b ", {" "}},
+        Case{"Alt and a character the PC has no code for", "\x1b\xe9z", {"z"}},
+        Case{"a title is no key", "\x1b]0;E title\a\x1b]2;E\x1b\\k", {"k"}},
+        Case{"DCS, SOS, PM and APC are no keys", "\x1bPE\x1b\\\x1bXE\x1b\\\x1b^E\x1b\\\x1b_E\x1b\\k",
+             {"k"}},
+        Case{"a mouse report is no key", "\x1b[M E!\x1b[<0;5;9Mk", {"k"}},
+        Case{"pasted text is typed, its markers are no keys", "\x1b[200~E\r\x1b[201~",
+             {"E", "\r"}},
+        Case{"a key right after a broken title", "\x1b]0;t\x1b[A", {Ext('H')}},
         Case{"ESC then a control key is two keys", "\x1b\r", {"\x1b", "\r"}},
         Case{"ESC ESC: the first is a key", "\x1b\x1b[A", {"\x1b", Ext('H')}},
         Case{"a sequence broken by a control byte", "\x1b[1\r", {"\r"}},
@@ -95,7 +112,25 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
 
 TEST(KeyDecoder, IdleInTheMiddleOfASequenceDropsIt) {
   EXPECT_EQ(Decode("\x1b[1", false, true), Keys{});
-  EXPECT_EQ(Decode("\x1bO", false, true), Keys{});
+  EXPECT_EQ(Decode("\x1b]0;no end", false, true), Keys{});
+  EXPECT_EQ(Decode("\x1b[M ", false, true), Keys{});
+}
+
+// Alt and [, O, P, X, ^, _ or ] sends what opens a sequence; nothing after it says it was Alt.
+TEST(KeyDecoder, IdleRightAfterAnOpeningByteIsAltAndThatKey) {
+  EXPECT_EQ(Decode("\x1bO", false, true), Keys{Ext('\x18')});
+  EXPECT_EQ(Decode("\x1b[", false, true), Keys{Ext('\x1a')});
+  EXPECT_EQ(Decode("\x1bP", false, true), Keys{Ext('\x19')});
+  EXPECT_EQ(Decode("\x1b]", false, true), Keys{Ext('\x1b')});
+}
+
+TEST(KeyDecoder, ABrokenStringHoldsNoKeyPastThePause) {
+  dozey::KeyDecoder decoder(false);
+  decoder.Feed("\x1b]0;never ended");
+  EXPECT_TRUE(decoder.Holding());
+  decoder.InputIdle();
+  decoder.Feed("y");
+  EXPECT_EQ(decoder.TakeKey(), "y");
 }
 
 TEST(KeyDecoder, Utf8CharactersOfCodePage437BecomeTheirBytes) {

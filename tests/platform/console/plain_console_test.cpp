@@ -52,6 +52,17 @@ TEST(PlainConsole, WritesPlainLinesWithoutTheScreensSequences) {
   EXPECT_EQ(ReadAll(out.fds[0]), "DOZEY is already installed!\nWaiting for it\n");
 }
 
+TEST(PlainConsole, NoByteOfAStringSequenceIsText) {
+  Pipe keys;
+  Pipe out;
+  {
+    dozey::PlainConsole console(dozey::Descriptor(keys.Take(0), false),
+                                dozey::Descriptor(out.Take(1), false), false);
+    console.Write("\x1b]0;a title\aDOZEY\x1bPq#0\x1b\\ is\x1b_x\x1b\\ installed\r\n");
+  }
+  EXPECT_EQ(ReadAll(out.fds[0]), "DOZEY is installed\n");
+}
+
 TEST(PlainConsole, KeysComeFromAPipeUntilItsEnd) {
   Pipe keys;
   Pipe out;

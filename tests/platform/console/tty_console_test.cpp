@@ -95,6 +95,21 @@ TEST(TtyConsole, UnknownSequenceNeverBecomesLetters) {
   EXPECT_EQ(NextKey(*console), "z");
 }
 
+TEST(TtyConsole, AltAndAKeyIsThePcsAltKey) {
+  TestPty pty;
+  auto console = ConsoleOn(pty);
+  pty.SendFromMaster("\x1bq");
+  EXPECT_EQ(NextKey(*console), std::string("\0\x10", 2));
+}
+
+TEST(TtyConsole, WhatTheTerminalSendsOfItsOwnIsNoKey) {
+  TestPty pty;
+  auto console = ConsoleOn(pty);
+  pty.SendFromMaster("\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[M E!\x1b[200~z\x1b[201~");
+  EXPECT_EQ(NextKey(*console), "z");
+  EXPECT_EQ(NextKey(*console, 200), "");
+}
+
 TEST(TtyConsole, ScreenThatGoesAwayNeitherEndsNorHoldsTheRun) {
   TestPty pty;
   auto console = ConsoleOn(pty);

@@ -220,3 +220,24 @@ TEST_F(StdioLinkOnATelnetSocket, TheCallersXoffPausesTheScreenAndXonResumesIt) {
 }
 
 }  // namespace
+
+TEST_F(StdioLinkOnATelnetSocket, WhatWaitsWhilePausedIsBoundedAndTheKeyAfterXonComes) {
+  Shown(6);
+  Type("\x13k");
+  ASSERT_EQ(ReceiveFrom(*link, 1), "k");
+  // Four times what is kept, offered as fast as the paused line takes it.
+  const std::string stream(64 * 1024, '~');
+  std::size_t written = 0;
+  while (written < 4 * dozey::kMostKeptWhilePaused) {
+    const ssize_t n = send(caller, stream.data(), stream.size(), MSG_DONTWAIT);
+    if (n > 0) written += static_cast<std::size_t>(n);
+    ASSERT_EQ(link->Send("held").outcome, dozey::SendOutcome::Held);
+  }
+  Type("\x11!");
+  ASSERT_GT(PollOn(link->Watches(dozey::Watch::Room), 2000), 0);
+  EXPECT_EQ(link->Send("go").taken, 2u);
+  EXPECT_EQ(Shown(2), "go");
+  const std::string kept = ReceiveFrom(*link, dozey::kMostKeptWhilePaused + 1);
+  EXPECT_EQ(kept, std::string(dozey::kMostKeptWhilePaused, '~') + "!");
+  EXPECT_EQ(ReceiveFrom(*link, 1, 100), "") << "nothing beyond the bound comes later";
+}

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/process/clock.h"
-#include "platform/process/signals.h"
+#include "platform/process/signal_flags.h"
 #include "support/platform_test_kit.h"
 
 namespace {
