@@ -59,7 +59,7 @@ TEST_F(SerialLine, CallerGetsTheVisitAndTheSysopSeesItToo) {
   ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
   ExpectEntryDream(CallerScreen());
   ExpectEntryDream(door.screen());
-  EXPECT_EQ(door.screen().Row(25), "ann lee (Grey Knight) on port 1 at 19200");
+  EXPECT_EQ(door.screen().Row(25), "ann lee (Grey Knight) on port 1 at 19200    30 min left");
   EXPECT_EQ(CallerScreen().Row(25), "") << "the status line is the sysop's alone";
 
   line.Send("E");
