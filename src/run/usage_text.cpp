@@ -26,6 +26,10 @@ void ShowUsageText(Terminal& term, bool help) {
   if (!help) return;
   term.Locate(15, 1);
   term.WriteLocalLine("DOZEY --VERSION <ENTER> names this build: " + std::string(kVersionLine));
+  term.Locate(17, 1);
+  term.WriteLocalLine("The sysop's keys while a caller plays on a serial line or LOCAL:");
+  term.WriteLocalLine("  Alt-H  hang up the caller      Up, Down  give, take 5 minutes");
+  term.WriteLocalLine("  Alt-C  chat with the caller (Alt-C or Esc ends the chat)");
 }
 
 void ShowVersion(Terminal& term) { term.WriteLocalLine(kVersionLine); }

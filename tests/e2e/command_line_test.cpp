@@ -73,6 +73,9 @@ TEST(CommandLine, TheUsageTextIntoAPipeIsPlainLinesAndHelpShowsItToo) {
     EXPECT_EQ(screen.Row(piped ? 7 : 15),
               help ? "DOZEY --VERSION <ENTER> names this build: Dozey " DOZEY_VERSION : "")
         << command;
+    EXPECT_EQ(screen.Row(piped ? 9 : 18),
+              help ? "  Alt-H  hang up the caller      Up, Down  give, take 5 minutes" : "")
+        << command;
   }
   EXPECT_EQ(host.Names(), std::vector<std::string>{"dozey"});
 }
