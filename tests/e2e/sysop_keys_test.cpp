@@ -1,5 +1,4 @@
-// The sysop's keys at the console of a caller's visit on a serial line: the console is the
-// session's pseudo-terminal, the caller the other side of a pseudo-terminal pair. Alt and a
+// The sysop's keys at the console of a caller's visit on a serial line. Alt and a
 // letter comes as ESC and the letter, the arrows as ESC [ A and ESC [ B, as terminals send.
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/serial_visit.h"
 
 namespace {
 
@@ -19,13 +19,8 @@ constexpr const char* kAltC = "\x1b" "c";
 constexpr const char* kUp = "\x1b[A";
 constexpr const char* kDown = "\x1b[B";
 
-class SysopKeys : public testing::Test {
+class SysopKeys : public SerialVisit {
  protected:
-  void SetUp() override {
-    host.Write("DOZEY.CFG", "BoardName=Demo Board\r\nCOM1=" + line.device() + "\r\n");
-    host.WriteDayStamps(500, kInstallStamp);
-  }
-
   // The visit on its way, the caller at the entry prompt.
   std::unique_ptr<PtySession> StartVisit(const std::string& minutes) {
     DropFile drop;
@@ -39,28 +34,10 @@ class SysopKeys : public testing::Test {
     return door;
   }
 
-  const Screen& CallerScreen() {
-    caller_ = std::make_unique<Screen>();
-    caller_->Feed(line.received());
-    return *caller_;
-  }
-
   std::string LoggedVisit() const {
     const std::string log = host.Read("DOZEY.LOG");
     return log.substr(0, log.find(" Date >"));
   }
-
-  void ExpectNothingHandedOver() {
-    EXPECT_EQ(host.DayStamp(2), kInstallStamp);
-    EXPECT_FALSE(host.Exists("MAIL1.DAT"));
-    EXPECT_TRUE(host.LockFiles().empty());
-  }
-
-  PtyPair line;
-  HostDir host;
-
- private:
-  std::unique_ptr<Screen> caller_;
 };
 
 TEST_F(SysopKeys, AltHHangsTheCallerUpWithinASecondHandingNothingOver) {
@@ -102,7 +79,9 @@ TEST_F(SysopKeys, DownBelowNothingEndsTheVisitAsTheTimeLimitDoes) {
 // Two minutes before the end and one minute before, the caller's bell rings and the sysop's
 // status row shows the minutes in red.
 TEST_F(SysopKeys, WarningsComeAtTwoMinutesAndAtOne) {
-  auto door = StartVisit("6.1");  // five minutes taken leave 66 seconds: the first warning now
+  // Five minutes taken after the entry dream leave about 78 seconds: the first warning now,
+  // the second some 18 seconds later.
+  auto door = StartVisit("6.4");
   const auto bells = [this] {
     return std::count(line.received().begin(), line.received().end(), '\a');
   };
@@ -113,7 +92,7 @@ TEST_F(SysopKeys, WarningsComeAtTwoMinutesAndAtOne) {
   EXPECT_EQ(bells(), before + 1);
   EXPECT_NE(door->output().find("\x1b[0;1;31;40m  2 min left"), std::string::npos)
       << "in red";
-  ASSERT_TRUE(door->ReadUntil(" 1 min left", 10000)) << door->screen().Dump();
+  ASSERT_TRUE(door->ReadUntil(" 1 min left", 40000)) << door->screen().Dump();
   line.ReadFor(300);
   EXPECT_EQ(bells(), before + 2);
   line.Send("G");
