@@ -126,6 +126,18 @@ class Node:
         self.process.wait()
 
 
+def at_lock(work, lock_name, signal_name):
+    """The environment of a node that gets `signal_name` (KILL, STOP, or EMPTY: killed before
+    the lock's first byte) the moment it holds the lock `lock_name`; the library is built in
+    `work`."""
+    shim = os.path.join(work, "kill_at_lock.so")
+    if not os.path.exists(shim):
+        subprocess.run(["cc", "-shared", "-fPIC", "-o", shim,
+                        os.path.join(ROOT, "bench", "kill_at_lock.c"), "-ldl"], check=True)
+    return dict(os.environ, LD_PRELOAD=shim, DOZEY_KILL_AT_LOCK=lock_name,
+                DOZEY_SIGNAL_AT_LOCK=signal_name, ASAN_OPTIONS="verify_asan_link_order=0")
+
+
 def check(host, nodes, killed):
     problems = []
     news_path = os.path.join(host, "LOGNOW.TXT")
@@ -164,6 +176,19 @@ def check(host, nodes, killed):
                  if any(mark in name.upper() for mark in (".DTX", ".TXX", ".DAX", "DOZEYTMP"))]
     if leftovers:
         problems.append("files left behind: %s" % leftovers)
+    return problems
+
+
+def round_problems(host, nodes):
+    """What is wrong after a round of visits that all went home: the files, DEBUG.MUL (which
+    must stay absent) and the exit statuses."""
+    problems = check(host, nodes, None)
+    log_path = os.path.join(host, "DEBUG.MUL")
+    if os.path.exists(log_path):
+        problems.append("DEBUG.MUL: %r" % open(log_path, "rb").read())
+    statuses = [n.process.wait() for n in nodes]
+    if any(statuses):
+        problems.append("exit statuses: %s" % statuses)
     return problems
 
 

@@ -3,11 +3,21 @@
 #include <string>
 
 #include "door/door.h"
+#include "hostfiles/lock_file.h"
 #include "platform/files/files.h"
+#include "platform/files/record_file.h"
 
 namespace dozey {
 
 namespace {
+
+// A claim is the day it is for plus this, far beyond every day number (they lie within
+// about 70,000 of 0): the gate reads it as no stamp of today's, and a record found at it or
+// above holds a day at least as late as any today.
+constexpr std::int32_t kClaimed = 0x40000000;
+
+std::int32_t ClaimOf(std::int32_t day_number) { return kClaimed + day_number; }
+bool IsClaim(std::int32_t stored) { return stored >= kClaimed / 2; }
 
 std::string DayStampPath(const Door& door) {
   return HostPath(door.player.ProgramDir, kDayStampFileName);
@@ -23,6 +33,17 @@ long PlayerRecord(const Door& door) {
   return record;
 }
 
+// The record whole on the disk itself, or the file as it was found.
+void WriteOnDisk(RecordFile& file, long record, std::int32_t value) {
+  try {
+    file.Write(record, value);
+    file.SyncAndClose();
+  } catch (...) {
+    file.PutBack();
+    throw;
+  }
+}
+
 }  // namespace
 
 std::int32_t ReadDayStamp(Door& door) {
@@ -34,32 +55,60 @@ std::int32_t ReadDayStamp(Door& door) {
   return day_number;
 }
 
-DayStampHold::DayStampHold(Door& door)
-    : record_(PlayerRecord(door)),
-      path_(DayStampPath(door)),
-      lock_(door.term, path_),
-      file_(path_),
-      stored_(file_.Read(record_)) {
-  // Past the end this writes the zero the record reads as: the file grows to hold it, which
-  // is where a size limit or a full disk shows.
-  try {
-    file_.Write(record_, stored_);
-  } catch (...) {
-    file_.PutBack();
-    throw;
+void WriteDayStamp(Door& door, std::int32_t day_number) {
+  const long record = PlayerRecord(door);
+  const std::string path = DayStampPath(door);
+  FileLock lock(door.term, path);
+  RecordFile file(path);
+  WriteOnDisk(file, record, day_number);
+  lock.Unlock();
+}
+
+DayHandOver::DayHandOver(Door& door, std::int32_t today, bool has_credits)
+    : door_(door), today_(today) {
+  const long record = PlayerRecord(door);
+  const std::string path = DayStampPath(door);
+  FileLock lock(door.term, path);
+  RecordFile file(path);
+  found_ = file.Read(record);
+  const std::int32_t at_gate = door.player.StampAtGate;
+  if (found_ != at_gate && IsClaim(found_)) {
+    // The same player's node handing its own dream over: it stamps the day.
+    file.PutBack();
+  } else if (found_ != at_gate && found_ >= door.player.TodayNumber) {
+    // That node has come home first and handed the day over; a record set back by an install
+    // is no such stamp.
+    WriteOnDisk(file, record, today);
+  } else if (has_credits) {
+    // Past the end this grows the file to hold the record, which is where a size limit or a
+    // full disk shows.
+    WriteOnDisk(file, record, ClaimOf(today));
+    claimed_ = true;
+  } else {
+    WriteOnDisk(file, record, today);
   }
+  lock.Unlock();
 }
 
-DayStampHold::~DayStampHold() {
-  if (!stamped_) file_.PutBack();
-}
-
-void DayStampHold::Stamp(std::int32_t day_number) {
-  file_.Write(record_, day_number);
+void DayHandOver::Stamp() {
   // A stamp lost to a power cut would let the player dream, and be credited, twice.
-  file_.SyncAndClose();
-  stamped_ = true;
-  lock_.Unlock();
+  WriteDayStamp(door_, today_);
+  claimed_ = false;
+}
+
+DayHandOver::~DayHandOver() {
+  if (!claimed_) return;
+  try {
+    const long record = PlayerRecord(door_);
+    const std::string path = DayStampPath(door_);
+    FileLock lock(door_.term, path);
+    RecordFile file(path);
+    if (file.Read(record) == ClaimOf(today_)) file.Write(record, found_);
+    lock.Unlock();
+  } catch (...) {
+    // Nothing may leave a destructor; a claim left standing lets the player in again, as the
+    // record it replaced would have.
+  }
 }
 
 }  // namespace dozey

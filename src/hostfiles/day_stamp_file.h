@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "hostfiles/lock_file.h"
-#include "platform/files/record_file.h"
-
 namespace dozey {
 
 struct Door;
@@ -15,28 +12,40 @@ inline constexpr const char* kDayStampFileName = "DOZEY.DTE";
 // The player's record (PlayerNumber + 1) of DOZEY.DTE, read under the file's lock.
 std::int32_t ReadDayStamp(Door& door);
 
-// The player's record from a look at it to the stamp, under the file's lock all along, so no
-// other node stamps it in between. The file is proved to take the record (opened for writing,
-// the record's own bytes written back) before anything else happens, so a stamp that cannot
-// be written is found before the dream is handed over.
-class DayStampHold {
+// A day number into the player's record under the file's lock, on the disk itself.
+void WriteDayStamp(Door& door, std::int32_t day_number);
+
+// The way home's part in the player's record. The file's lock is held only while the record
+// is looked at or written, never across another wait (the mail file's lock above all), so no
+// node waits behind another node's credits.
+//
+// Before a credit is written the record is claimed for the day, under the same hold that
+// looked at it: the claim proves that the file takes the record (a stamp that cannot be
+// written credits nothing), and a node of the same player coming home meanwhile finds it and
+// leaves the dream to this node (one player on two nodes is credited once). The stamp comes
+// only once every credit is on the disk, so a node that dies in between leaves the claim,
+// which lets the player in again as a missing stamp would: the credits written stay, and
+// none is lost behind a stamp.
+class DayHandOver {
  public:
-  explicit DayStampHold(Door& door);
-  // A run that ends before the stamp leaves the file as it was found.
-  ~DayStampHold();
-  DayStampHold(const DayStampHold&) = delete;
-  DayStampHold& operator=(const DayStampHold&) = delete;
-  std::int32_t Stored() const { return stored_; }
-  // Today's stamp on the disk itself, then the lock given back.
-  void Stamp(std::int32_t day_number);
+  // One hold: the record looked at and, when this node is to credit, claimed. With nothing
+  // to credit here the stamp is written in the same hold.
+  DayHandOver(Door& door, std::int32_t today, bool has_credits);
+  // A claim never stamped (a credit failed) goes back to what the record held, unless
+  // another node has written the record since.
+  ~DayHandOver();
+  DayHandOver(const DayHandOver&) = delete;
+  DayHandOver& operator=(const DayHandOver&) = delete;
+
+  bool CreditsHere() const { return claimed_; }
+  // Today's stamp over the claim, on the disk itself, in a hold of its own.
+  void Stamp();
 
  private:
-  long record_;
-  std::string path_;
-  FileLock lock_;
-  RecordFile file_;
-  std::int32_t stored_;
-  bool stamped_ = false;
+  Door& door_;
+  std::int32_t today_;
+  std::int32_t found_ = 0;
+  bool claimed_ = false;
 };
 
 }  // namespace dozey

@@ -7,13 +7,14 @@
 #include "door/door.h"
 #include "hostfiles/day_number.h"
 #include "hostfiles/day_stamp_file.h"
+#include "hostfiles/empty_files.h"
 #include "hostfiles/lock_file.h"
 #include "hostfiles/module_list.h"
 #include "hostfiles/news_entries.h"
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
 #include "platform/files/files.h"
-#include "terminal/utilities.h"
+#include "platform/files/temporary_file.h"
 
 namespace dozey {
 
@@ -25,7 +26,8 @@ constexpr long kStampedPlayers = 500;
 bool ListFound(Terminal& term, const std::string& dir, SysopAnswers& answers) {
   for (;;) {
     const std::string list = HostPath(dir, kModuleListName);
-    if (FileExists(list)) return true;
+    RemoveIfEmpty(list);
+    if (HoldsData(list)) return true;
     LocalLines(term, {"A possible error has been detected.....",
                       "The WYRM file 3RDPARTY.DAT is missing...",
                       "(DOZEY must be run from the same directory as Wyrm!)", "",
@@ -90,16 +92,29 @@ class FilesMadeHere {
   std::vector<std::string> missing_;
 };
 
+// Said after the installation's own lines, which begin on a cleared screen.
+void WarnOfOtherCopies(Terminal& term, const std::vector<std::string>& others) {
+  if (others.empty()) return;
+  LocalLines(term, {"", "Note: WYRM's module list names another DOZEY too:"});
+  for (const std::string& other : others) term.WriteLocalLine("  " + other);
+  LocalLines(term, {"WYRM starts each one, and each install gives every player a new day.",
+                    "Mount WYRM's directory at the same path on every machine, and install once."});
+}
+
 }  // namespace
 
 void InstallModule(Door& door, SysopAnswers& answers) {
   Terminal& term = door.term;
   const std::string& dir = door.player.ProgramDir;
   if (!ListFound(term, dir, answers)) return;
+  // The one time the directory is read: what nodes killed while writing left goes.
+  RemoveLeftoverTemporaries(dir);
 
   const ModuleEntry entry = ThisModule(dir, door.devices.executable_name);
+  const std::string list = HostPath(dir, kModuleListName);
+  const std::vector<std::string> others = OtherCopiesListed(ReadModuleList(list).lines, entry);
   const FilesMadeHere made(dir);
-  if (!AddedToList(term, HostPath(dir, kModuleListName), entry)) {
+  if (!AddedToList(term, list, entry)) {
     ClearLocalScreen(term);
     term.Locate(3, 1);
     term.WriteLocalLine("DOZEY is already installed!");
@@ -113,6 +128,7 @@ void InstallModule(Door& door, SysopAnswers& answers) {
   LocalLines(term, {"The DOZEY Wyrm Module has been installed into the game!", "",
                     "Thanks for trying DOZEY, SysOp......hope your users enjoy it.", "",
                     "And - thanks to Milo Quill for making it possible!"});
+  WarnOfOtherCopies(term, others);
 }
 
 }  // namespace dozey

@@ -1,14 +1,18 @@
 #include "hostfiles/lock_file.h"
 
+#include <algorithm>
+#include <chrono>
+#include <random>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/files/any_case_names.h"
 #include "platform/files/files.h"
+#include "platform/files/lock_look.h"
+#include "platform/files/name_watch.h"
 #include "platform/files/temporary_file.h"
 #include "terminal/terminal.h"
-#include "terminal/utilities.h"
 
 namespace dozey {
 
@@ -29,15 +33,23 @@ constexpr int kTicksBetweenTests = 18;
 constexpr int kDenialTicks = 54;
 constexpr int kMessageRow = 20;
 constexpr int kMessageColumn = 50;
+constexpr double kFirstBackOffSeconds = 0.001;
+constexpr int kBackOffDoublings = 8;
+
+std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
 // The lock under its own spelling, or else under one another program makes, that holds the
-// file now. An empty lock file is no lock and goes on sight.
+// file now. An empty lock file is no lock and goes on sight, unless it is so young that its
+// maker may still be writing it; one left by a node that died says that the temporaries of
+// dead processes may stand beside it too.
 std::optional<FoundLock> FindHolder(const std::string& lock_path) {
   std::vector<std::string> spellings = {lock_path};
   for (std::string& other : OtherSpellingsPresent(lock_path)) spellings.push_back(std::move(other));
   for (const std::string& path : spellings) {
-    if (!FileExists(path)) continue;
-    if (const std::optional<FileVersion> version = VersionOf(path)) return FoundLock{path, *version};
+    const std::optional<FileVersion> found = LookAtLockFile(path);
+    if (!found) continue;
+    if (found->size > 0 || MayStillBeWritten(*found)) return FoundLock{path, *found};
+    if (RemoveIfUnchanged(path, *found)) RemoveLeftoverTemporaries(DirectoryOf(path));
   }
   return std::nullopt;
 }
@@ -76,6 +88,18 @@ std::optional<FileLock::Mark> TryTake(const std::string& lock_path,
   return std::nullopt;
 }
 
+// How long a node that found a freed lock taken by another node, `lost` times in this wait, waits
+// before it looks at the next one freed: a random moment, up to twice as long each time. So a
+// crowd of nodes waiting on one lock does not rush at it all at once whenever it is freed,
+// each making a lock file of its own in vain: the first of them takes it, and the rest find
+// it taken at the cost of one look. A node that waits alone never loses, and never waits so.
+double BackOffSeconds(int lost) {
+  static std::minstd_rand draws(
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const double longest = kFirstBackOffSeconds * (1 << std::min(lost - 1, kBackOffDoublings));
+  return std::uniform_real_distribution<double>(0, longest)(draws);
+}
+
 void ShowAt(Terminal& term, std::string_view text) {
   term.Locate(kMessageRow, kMessageColumn);
   term.PrintText(text);
@@ -88,21 +112,54 @@ bool FileLock::Mark::Is(const FileVersion& found) const {
   return !inode_kept || (found.device == version.device && found.inode == version.inode);
 }
 
-// Waits for the holder to let go. A lock that stands unchanged through 30 tests is stale and
-// is taken over; one that changes hands meanwhile is alive, and the count begins again.
+bool FileLock::Take(std::optional<FoundLock>& holder) {
+  held_.ours = TryTake(lock_name_, holder);
+  if (!held_.ours) return false;
+  held_.lock_path = lock_name_;
+  return true;
+}
+
+bool FileLock::TakeOrFollow(NameWatch& watch, std::optional<FoundLock>& holder) {
+  for (;;) {
+    if (Take(holder)) return true;
+    if (watch.Follow(holder ? holder->path : lock_name_)) return false;
+  }
+}
+
+// Waits for the holder to let go, looking again at once whenever its lock file goes (where
+// the disk tells) and at every test of the clock. A lock that stands unchanged through 30
+// tests is stale and is taken over; one that changes hands meanwhile is alive, and the count
+// begins again: a lock file that went and was made again is another node's lock, however
+// alike the two files look.
 bool FileLock::WaitForLock(Terminal& term, std::optional<FoundLock> waited_on) {
+  NameWatch watch(lock_name_);
+  // The lock may have gone before the watch began.
+  if (!watch.Follow(waited_on ? waited_on->path : lock_name_) && TakeOrFollow(watch, waited_on)) {
+    return true;
+  }
   term.SetColor(4, 0);
   ShowAt(term, "Waiting for file access... ");
+  int lost = 0;
   for (int test = 0; test < kTests; ++test) {
-    term.Delay(kTicksBetweenTests);
+    bool went = false;
     std::optional<FoundLock> now;
-    held_.ours = TryTake(lock_name_, now);
-    if (held_.ours) {
-      held_.lock_path = lock_name_;
+    const auto look_again = [&] {
+      if (!watch.Went()) return false;
+      went = true;
+      if (lost > 0) term.Pause(BackOffSeconds(lost));
+      // Taken again by another node already: its file is followed now, at the cost of one look.
+      if (!watch.Follow(waited_on ? waited_on->path : lock_name_) && TakeOrFollow(watch, now)) {
+        return true;
+      }
+      ++lost;
+      return false;
+    };
+    if (term.DelayUnless(kTicksBetweenTests, watch.fd(), look_again) ||
+        TakeOrFollow(watch, now)) {
       ShowAt(term, std::string(26, ' '));
       return true;
     }
-    if (!now || now != waited_on) {
+    if (went || !now || now != waited_on) {
       waited_on = now;
       test = -1;
     }
@@ -112,23 +169,20 @@ bool FileLock::WaitForLock(Terminal& term, std::optional<FoundLock> waited_on) {
   ShowAt(term, "Locking regardless...carry on ");
   term.Delay(kDenialTicks);
   ShowAt(term, std::string(30, ' '));
-  return TakeOver(term, *waited_on);
+  return TakeOver(term, *waited_on, watch.Went());
 }
 
-bool FileLock::TakeOver(Terminal& term, const FoundLock& stale) {
+bool FileLock::TakeOver(Terminal& term, const FoundLock& stale, bool went_meanwhile) {
   std::optional<FoundLock> now;
-  held_.ours = TryTake(lock_name_, now);
-  if (held_.ours) {
-    held_.lock_path = lock_name_;
-    return true;
-  }
-  if (now != stale) return false;
+  if (Take(now)) return true;
+  if (went_meanwhile || now != stale) return false;
   // Renamed over the stale lock, under its own spelling, in one step, so no other node ever
   // sees the file free.
   held_.lock_path = stale.path;
-  held_.ours = MarkOfReplaced(stale.path, ReplaceFile(stale.path, kLockContent));
+  held_.ours =
+      MarkOfReplaced(stale.path, ReplaceFile(stale.path, kLockContent, Flushing::NotNeeded));
   // A node died holding it: what it was writing goes too.
-  RemoveLeftoverTemporaries(stale.path.substr(0, stale.path.rfind('/') + 1), stale.version);
+  RemoveLeftoverTemporaries(DirectoryOf(stale.path), stale.version);
   try {
     term.LogNotice("stale lock taken over: " + stale.path + "  ");
   } catch (const FileError&) {
@@ -150,11 +204,7 @@ FileLock::FileLock(Terminal& term, std::string guarded_path)
   // What the caller was shown so far leaves before this node may sit waiting on the lock.
   term.Flush();
   std::optional<FoundLock> holder;
-  held_.ours = TryTake(lock_name_, holder);
-  if (held_.ours) {
-    held_.lock_path = lock_name_;
-    return;
-  }
+  if (Take(holder)) return;
   while (!WaitForLock(term, holder)) holder = FindHolder(lock_name_);
 }
 

@@ -7,6 +7,7 @@
 
 namespace dozey {
 
+class NameWatch;
 class Terminal;
 struct FoundLock;  // a lock file found holding the guarded file
 
@@ -45,7 +46,12 @@ class FileLock {
   // Waits for the holder to let go; true once this node holds the lock, false when the stale
   // lock changed hands during the denial and the wait begins again.
   bool WaitForLock(Terminal& term, std::optional<FoundLock> waited_on);
-  bool TakeOver(Terminal& term, const FoundLock& stale);
+  // After the denial: the stale lock, unless it went (`went_meanwhile`) or changed meanwhile.
+  bool TakeOver(Terminal& term, const FoundLock& stale, bool went_meanwhile);
+  // One test: true once the lock is this node's; else `holder` is what holds it.
+  bool Take(std::optional<FoundLock>& holder);
+  // Tests until the lock is this node's or the file that holds it is followed by `watch`.
+  bool TakeOrFollow(NameWatch& watch, std::optional<FoundLock>& holder);
   std::string lock_name_;  // the spelling this node makes its lock under
   Held held_;
 };

@@ -12,8 +12,8 @@ enum class Durability { Cached, OnDisk };
 
 // Appends whole lines, each ended by CR LF, to a shared file under its lock: one write, so no
 // other node ever sees part of them, and all of them or none: when the file refuses some (a
-// full disk, a size limit), it is cut back to its length before, still under the lock, and
-// the failure ends the run through the error trap.
+// full disk, a size limit), it is cut back to its length before, or removed again when this
+// append made it, still under the lock, and the failure ends the run through the error trap.
 void AppendLinesLocked(Terminal& term, const std::string& path,
                        const std::vector<std::string>& lines,
                        Durability durability = Durability::Cached);

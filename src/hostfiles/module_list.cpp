@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/files/files.h"
+#include "platform/files/letter_case.h"
 
 namespace dozey {
 
@@ -20,6 +21,16 @@ bool NamesThisModule(std::string_view line, const ModuleEntry& entry) {
   }
   return SameDirectoryEntry(std::string(line.substr(0, line.size() - kEntryEnd.size())),
                             entry.program);
+}
+
+// The file name an entry starts, by a DOS path or a Unix one; empty for a line that is no
+// entry.
+std::string ProgramFileName(std::string_view line) {
+  if (line.size() <= kEntryEnd.size() || line.substr(line.size() - kEntryEnd.size()) != kEntryEnd) {
+    return "";
+  }
+  const std::string_view program = line.substr(0, line.size() - kEntryEnd.size());
+  return std::string(program.substr(program.find_last_of("/\\") + 1));
 }
 
 }  // namespace
@@ -51,6 +62,17 @@ ModuleList ParseModuleList(std::string_view text) {
 bool ListsModule(const std::vector<std::string>& lines, const ModuleEntry& entry) {
   return std::any_of(lines.begin(), lines.end(),
                      [&](const std::string& line) { return NamesThisModule(line, entry); });
+}
+
+std::vector<std::string> OtherCopiesListed(const std::vector<std::string>& lines,
+                                           const ModuleEntry& entry) {
+  const std::string own = LowerCase(ProgramFileName(entry.line));
+  std::vector<std::string> others;
+  for (const std::string& line : lines) {
+    const std::string name = LowerCase(ProgramFileName(line));
+    if ((name == "dozey" || name == own) && !NamesThisModule(line, entry)) others.push_back(line);
+  }
+  return others;
 }
 
 std::vector<std::string> WithoutModule(const std::vector<std::string>& lines,

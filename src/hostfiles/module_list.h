@@ -37,6 +37,12 @@ ModuleList ParseModuleList(std::string_view text);
 // Whether some line names this module.
 bool ListsModule(const std::vector<std::string>& lines, const ModuleEntry& entry);
 
+// The entries of other program files called dozey (in any case, or by this program's own file
+// name): the module installed again by another path, as a share mounted elsewhere on another
+// machine shows it.
+std::vector<std::string> OtherCopiesListed(const std::vector<std::string>& lines,
+                                           const ModuleEntry& entry);
+
 // The lines without each line naming this module and the name line after it.
 std::vector<std::string> WithoutModule(const std::vector<std::string>& lines,
                                        const ModuleEntry& entry);

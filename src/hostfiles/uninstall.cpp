@@ -5,18 +5,17 @@
 
 #include "door/door.h"
 #include "hostfiles/day_stamp_file.h"
+#include "hostfiles/empty_files.h"
 #include "hostfiles/lock_file.h"
 #include "hostfiles/module_list.h"
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
 #include "platform/files/files.h"
-#include "terminal/utilities.h"
+#include "platform/files/temporary_file.h"
 
 namespace dozey {
 
 namespace {
-
-std::string FileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // Takes the module's lines out, under the list's lock; the list is read again there, so a
 // change made while the sysop was deciding is kept.
@@ -39,12 +38,13 @@ bool EraseWanted(Terminal& term, SysopAnswers& answers) {
   }
 }
 
-// Erases the file and says so, naming it as it is on disk; one that is not there by the name
-// the sysop knows it by.
+// Erases the file and says so, by the name the sysop knows it by, whatever its spelling on
+// disk.
 void Erase(Terminal& term, const std::string& path, const std::string& known_as) {
-  if (FileExists(path)) {
+  RemoveIfEmpty(path);
+  if (HoldsData(path)) {
     RemoveFile(path);
-    term.WriteLocalLine(FileName(path) + " - erased");
+    term.WriteLocalLine(known_as + " - erased");
   } else {
     term.WriteLocalLine(known_as + " not found");
   }
@@ -56,11 +56,14 @@ void UninstallModule(Door& door, SysopAnswers& answers) {
   Terminal& term = door.term;
   const std::string& dir = door.player.ProgramDir;
   const std::string list = HostPath(dir, kModuleListName);
-  if (!FileExists(list)) {
+  RemoveIfEmpty(list);
+  if (!HoldsData(list)) {
     LocalLines(term, {"An error has been detected.....", "The WYRM file 3rdParty.Dat is missing...",
                       "(DOZEY must be run from the same directory as WYRM!)"});
     return;
   }
+  // The one time the directory is read: what nodes killed while writing left goes.
+  RemoveLeftoverTemporaries(dir);
   const ModuleEntry entry = ThisModule(dir, door.devices.executable_name);
   if (!ListsModule(ReadModuleList(list).lines, entry)) {
     LocalLines(term, {"A small problem....",

@@ -9,16 +9,6 @@
 
 namespace dozey {
 
-namespace {
-
-// The same player let in on another node has come home first: that node handed the day over.
-// A record set back by an install is no such stamp.
-bool StampedElsewhereSinceLetIn(const PlayerState& player, std::int32_t stored) {
-  return stored != player.StampAtGate && stored >= player.TodayNumber;
-}
-
-}  // namespace
-
 void ReturnToHost(Door& door) {
   Terminal& term = door.term;
   ScreenHeader(door);
@@ -33,16 +23,17 @@ void ReturnToHost(Door& door) {
   // Taken before the credits, so a date the stamp cannot hold stops the run before a credit
   // is written that the next visit of the same day would write again.
   const std::int32_t today = DayNumberOfDateText(door.clock.DateText());
-  DayStampHold stamp(door);
-  if (!StampedElsewhereSinceLetIn(door.player, stamp.Stored())) {
+  const auto steps = CreditSteps(door.self, door.player.FullName);
+  DayHandOver day(door, today, !steps.empty());
+  if (day.CreditsHere()) {
     // Each step's lines are on the disk before the next step, and all of them before the
     // stamp: a power cut must never leave a stamp whose credits are lost.
-    for (const auto& step : CreditSteps(door.self, door.player.FullName)) {
+    for (const auto& step : steps) {
       AppendLinesLocked(term, door.player.MailFile, step, Durability::OnDisk);
     }
+    day.Stamp();
     door.record.credited = true;
   }
-  stamp.Stamp(today);
   term.StopHoldingOn();
   term.ClearScreen();
   term.SetColor(7, 0);

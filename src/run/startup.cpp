@@ -7,6 +7,7 @@
 
 #include "door/door.h"
 #include "door/screen_frame.h"
+#include "hostfiles/empty_files.h"
 #include "hostfiles/install.h"
 #include "hostfiles/sysop_answers.h"
 #include "hostfiles/uninstall.h"
@@ -25,6 +26,9 @@
 namespace dozey {
 
 namespace {
+
+// What INSTALL or UNINSTALL that could not do its work exits with.
+constexpr int kSetUpFailed = 1;
 
 // The node the command tail names, as its drop file's name ends; empty when it names none.
 std::string NodeOfTail(const std::string& tail) {
@@ -52,7 +56,7 @@ std::int32_t TimeLimitSeconds(const std::string& minutes_left) {
 // The drop file's items and the names start-up derives from them. A bad item is a file
 // error that names the drop file.
 void TakePlayerFromDropFile(const std::string& path, PlayerState& player) {
-  FileExists(path);
+  RemoveIfEmpty(path);
   const std::string contents = ReadFileStart(path, kDropFileReadLimit);
   try {
     ReadDropFile(contents, player);
@@ -81,18 +85,36 @@ void Visit(Door& door, const std::string& drop_file_path) {
   if (!door.term.RunEnded()) ReturnToHost(door);
 }
 
-// INSTALL and UNINSTALL (`word`): the sysop's console only, before any line is opened.
-void SetUp(Door& door, void (*routine)(Door&, SysopAnswers&), std::string_view word) {
+// The error trap's one line for the sysop, in the working directory's DEBUG.MUL; if even that
+// cannot be written there is nobody left to tell.
+void LogTrappedError(Clock& clock, const std::string& what) {
+  try {
+    LogErrorLine(clock, what + "  ");
+  } catch (...) {
+  }
+}
+
+// INSTALL and UNINSTALL (`word`): the sysop's console only, before any line is opened. The
+// sysop or a script that ran it learns of a failure from the screen and the exit status.
+int SetUp(Door& door, void (*routine)(Door&, SysopAnswers&), std::string_view word) {
   std::unique_ptr<Console> console = door.devices.open_set_up_console();
   if (door.devices.started_elsewhere) {
     door.term.AttachConsole(std::move(console));
     ShowSetUpElsewhere(door.term, door.player.ProgramDir + door.devices.executable_name, word);
-    return;
+    return 0;
   }
   // The terminal owns the console from here on; the answers read its keys.
   SysopAnswers answers(door.term, door.clock, *console);
   door.term.AttachConsole(std::move(console));
-  routine(door, answers);
+  try {
+    routine(door, answers);
+  } catch (const std::exception& error) {
+    LogTrappedError(door.clock, error.what());
+    door.term.WriteLocalLine("");
+    door.term.WriteLocalLine(std::string(word) + " failed: " + error.what());
+    return kSetUpFailed;
+  }
+  return 0;
 }
 
 std::unique_ptr<Console> OpenUsageConsole(Door& door) {
@@ -101,12 +123,12 @@ std::unique_ptr<Console> OpenUsageConsole(Door& door) {
 }
 
 // `node` is set once the run is a visit.
-void Run(Door& door, const std::string& command_tail, std::string& node) {
+int Run(Door& door, const std::string& command_tail, std::string& node) {
   const std::string tail = UpperCase(command_tail);
   if (tail == "--VERSION") {
     door.term.AttachConsole(OpenUsageConsole(door));
     ShowVersion(door.term);
-    return;
+    return 0;
   }
   door.term.WriteLocal("\x1b[2J");
   door.random.Seed(door.clock.SecondsSinceMidnight());
@@ -116,20 +138,19 @@ void Run(Door& door, const std::string& command_tail, std::string& node) {
   if (tail.empty() || tail == "--HELP") {
     door.term.AttachConsole(OpenUsageConsole(door));
     ShowUsageText(door.term, tail == "--HELP");
-    return;
+    return 0;
   }
   if (tail.find("UNINSTALL") != std::string::npos) {
-    SetUp(door, UninstallModule, "UNINSTALL");
-    return;
+    return SetUp(door, UninstallModule, "UNINSTALL");
   }
   if (tail.find("INSTALL") != std::string::npos) {
-    SetUp(door, InstallModule, "INSTALL");
-    return;
+    return SetUp(door, InstallModule, "INSTALL");
   }
   // A command tail that names no node is no visit: the run ends as if nothing had happened.
   node = NodeOfTail(tail);
-  if (node.empty()) return;
+  if (node.empty()) return 0;
   Visit(door, HostPath(door.player.ProgramDir, "INFO." + node));
+  return 0;
 }
 
 VisitOutcome OutcomeOf(VisitEnd::Cause cause) {
@@ -144,23 +165,15 @@ VisitOutcome OutcomeOf(VisitEnd::Cause cause) {
   return VisitOutcome::Stop;
 }
 
-// The error trap's one line for the sysop, in the working directory's DEBUG.MUL; if even that
-// cannot be written there is nobody left to tell.
-void LogTrappedError(Clock& clock, const std::string& what) {
-  try {
-    LogErrorLine(clock, what + "  ");
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 int RunDozey(const std::string& command_tail, Devices& devices) {
   Door door(devices);
+  int status = 0;
   std::string node;
   VisitOutcome outcome = VisitOutcome::Error;
   try {
-    Run(door, command_tail, node);
+    status = Run(door, command_tail, node);
     outcome = door.record.refused ? VisitOutcome::Refused : VisitOutcome::Home;
   } catch (const DoorExit&) {
     // A hang-up, the end of the caller's time, a stop signal: routine ends, nothing to log.
@@ -176,7 +189,7 @@ int RunDozey(const std::string& command_tail, Devices& devices) {
   } catch (...) {
   }
   if (!node.empty()) LogVisit(node, door, outcome);
-  return 0;
+  return status;
 }
 
 int RunOnThisMachine(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +100,11 @@ class Terminal final : private EditorTerminal {
   void HoldOnAfterTheEnd() { visit_end_.HoldOn(); }
   void PurgeInput();
   void Delay(int ticks);  // clock ticks; keys are neither read nor discarded
+  // A delay that ends sooner once `woken` says so, which is asked whenever `fd` has something
+  // to read (no descriptor when negative). True when it ended so.
+  bool DelayUnless(int ticks, int fd, const std::function<bool()>& woken);
+  // A short sleep, in seconds, that only a signal ends early: nothing is looked at meanwhile.
+  void Pause(double seconds);
 
   // A hang-up from now on no longer ends the run: the return to the host has begun handing
   // the dream over and must finish it.
@@ -124,7 +130,7 @@ class Terminal final : private EditorTerminal {
   // The terminal's only blocking: until what `wanted` says comes (a key, room on a held line,
   // or no more than a hang-up), the caller or the sysop's terminal hangs up, a signal comes or
   // `deadline` (monotonic seconds) is due.
-  void WaitUntil(double deadline, Watch wanted);
+  void WaitUntil(double deadline, Watch wanted, int also_readable = -1);
   void WaitForInput(double deadline);
   // Seconds until the caller's bytes that have come make a key without any more (a lone
   // ESC); infinity when none is held.

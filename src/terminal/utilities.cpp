@@ -5,19 +5,6 @@
 
 namespace dozey {
 
-bool FileExists(const std::string& path) {
-  switch (StatFile(path)) {
-    case FileState::HasData:
-      return true;
-    case FileState::Empty:
-      RemoveFile(path);
-      return false;
-    case FileState::Missing:
-      break;
-  }
-  return false;
-}
-
 std::string FatalErrorLine(const std::string& error_text, const std::string& date_text,
                            const std::string& time_text) {
   return error_text + " Date >" + date_text + " " + time_text;

@@ -4,10 +4,6 @@
 
 namespace dozey {
 
-// True when the file exists and holds at least one byte. An empty file is deleted on sight;
-// a name that cannot be a file throws FileError.
-bool FileExists(const std::string& path);
-
 class Clock;
 
 // The line DEBUG.MUL gets for a fatal error.

@@ -5,7 +5,7 @@
 
 namespace dozey {
 
-void Terminal::WaitUntil(double deadline, Watch wanted) {
+void Terminal::WaitUntil(double deadline, Watch wanted, int also_readable) {
   std::vector<Watched> watched;
   // A line or a terminal already lost is left out: it would wake every wait at once.
   if (!LocalMode && !link_->CarrierLost()) watched = link_->Watches(wanted);
@@ -21,6 +21,7 @@ void Terminal::WaitUntil(double deadline, Watch wanted) {
   // what fits goes now, and room for more ends the wait.
   if (console_attached_ && console_->HeldOutputFd() >= 0) console_->Write({});
   watched.push_back({console_->HeldOutputFd(), Watch::Room});
+  watched.push_back({also_readable, Watch::Input});
   clock_.Wait(watched, std::max(0.0, seconds));
 }
 
@@ -53,5 +54,18 @@ void Terminal::Delay(int ticks) {
     CheckCarrier();
   }
 }
+
+bool Terminal::DelayUnless(int ticks, int fd, const std::function<bool()>& woken) {
+  Flush();
+  const double end = clock_.MonotonicSeconds() + ticks / kTicksPerSecond;
+  for (double now = clock_.MonotonicSeconds(); now < end; now = clock_.MonotonicSeconds()) {
+    WaitUntil(end, Watch::HangUp, fd);
+    CheckCarrier();
+    if (fd >= 0 && woken()) return true;
+  }
+  return false;
+}
+
+void Terminal::Pause(double seconds) { clock_.Wait({}, seconds); }
 
 }  // namespace dozey

@@ -47,30 +47,12 @@ TEST_F(BankTest, MenuShowsBothBalancesAndTheFourChoices) {
   Screen s;
   ShowPage(s, bytes, 0);
 
-  EXPECT_EQ(s.Row(3), "Saga Of The Grey Wyrm - Bank");
-  EXPECT_EQ(ColourOfRun(s, 3, 1, 24), 15);
-  EXPECT_EQ(ColourOfRun(s, 3, 25, 4), 2);
-  EXPECT_EQ(s.Row(4), kShortRule);
-  EXPECT_EQ(ColourOfRun(s, 4, 1, 74), 10);
+  ExpectBankMenu(s);
   EXPECT_EQ(s.Row(6), "Gold in hand:  500   Gold in bank:  0");
   EXPECT_EQ(ColourOfRun(s, 6, 1, 14), 2);
   EXPECT_EQ(ColourOfRun(s, 6, 15, 4), 10);
   EXPECT_EQ(ColourOfRun(s, 6, 19, 17), 2);
   EXPECT_EQ(ColourOfRun(s, 6, 36, 2), 10);
-
-  const char* labels[] = {"    (D)eposit", "    (W)ithdraw", "    (T)ransfer",
-                          "    (R)eturn to town"};
-  for (int row = 8; row <= 11; ++row) {
-    const std::string label = labels[row - 8];
-    EXPECT_EQ(s.Row(row), label);
-    EXPECT_EQ(s.Colour(row, 5), 2);
-    EXPECT_EQ(s.Colour(row, 6), 5);
-    EXPECT_EQ(ColourOfRun(s, row, 7, static_cast<int>(label.size()) - 6), 2);
-  }
-  for (int row : {1, 2, 5, 7, 12}) EXPECT_EQ(s.Row(row), "") << "row " << row;
-  EXPECT_EQ(s.Row(13), "Your command, Ann");
-  EXPECT_EQ(ColourOfRun(s, 13, 1, 14), 2);
-  EXPECT_EQ(ColourOfRun(s, 13, 15, 3), 10);
   EXPECT_EQ(s.Row(25), kAnnsStatusLine);
   EXPECT_EQ(t.door.self.Gold, 500);
   EXPECT_EQ(t.door.self.BankGold, 0);

@@ -149,32 +149,15 @@ TEST_F(FightTest, FirstScreenShowsTheStoredHitPointsAndOffersTheFirstStrike) {
   EXPECT_EQ(Play(dozey::Forest, "LR", {DrawOf(7, 13)}), Place::Forest);
   const Screen s = FightPage();
 
-  EXPECT_EQ(s.Row(3), "** Fight **");
-  EXPECT_EQ(ColourOfRun(s, 3, 1, 2), 2);
-  EXPECT_EQ(ColourOfRun(s, 3, 3, 7), 15);
-  EXPECT_EQ(ColourOfRun(s, 3, 10, 2), 2);
+  ExpectFightOpening(s);
   EXPECT_EQ(s.Row(5), "You have encountered " + kLamb);
   EXPECT_EQ(ColourOfRun(s, 5, 1, 39), 2);
-  EXPECT_EQ(s.Row(7), "Your skill allows you to get the first strike.");
-  EXPECT_EQ(ColourOfRun(s, 7, 1, 46), 2);
   EXPECT_EQ(s.Row(9), "Your Hitpoints:  20");
-  EXPECT_EQ(ColourOfRun(s, 9, 1, 16), 2);
   EXPECT_EQ(ColourOfRun(s, 9, 17, 3), 10);
   EXPECT_EQ(s.Row(10), kLamb + "'s Hitpoints: 14");
   EXPECT_EQ(ColourOfRun(s, 10, 1, 32), 2);
   EXPECT_EQ(ColourOfRun(s, 10, 33, 2), 10);
-  EXPECT_EQ(s.Row(12), "    (A)ttack");
-  EXPECT_EQ(s.Row(13), "    (S)tats");
-  EXPECT_EQ(s.Row(14), "    (R)un");
-  for (int row : {12, 13, 14}) {
-    EXPECT_EQ(s.Colour(row, 5), 2);
-    EXPECT_EQ(s.Colour(row, 6), 5);
-    EXPECT_EQ(s.Colour(row, 7), 2);
-  }
-  EXPECT_EQ(s.Row(17), "Your command, Ann");
-  EXPECT_EQ(ColourOfRun(s, 17, 1, 14), 2);
-  EXPECT_EQ(ColourOfRun(s, 17, 15, 3), 10);
-  for (int row : {1, 2, 4, 6, 8, 11, 15, 16, 25}) EXPECT_EQ(s.Row(row), "") << "row " << row;
+  EXPECT_EQ(s.Row(25), "");
 
   // Flight: one forest fight, and nothing else drawn or given.
   dozey::DreamSelf expected;

@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
+#include <string_view>
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
@@ -59,12 +59,18 @@ struct TypingEnd {
     typed_at = received().size();
     type(keys);
   }
-  // What came in answer to `keys` while the door was left alone for a while (its first
-  // bytes, enough to tell what went wrong).
-  std::string AnswerTo(std::string_view keys) {
+  // Once the prompt has come and the door has settled, `keys` typed there bring `answer`
+  // and nothing more while the door is left alone for a while; false when the prompt never
+  // came.
+  bool ExpectAnswerAt(std::string_view prompt, std::string_view keys, std::string_view answer,
+                      const char* where) {
+    if (!Arrives(prompt)) return false;
+    read_for(300);
     Type(keys);
     read_for(kQuietMs);
-    return received().substr(typed_at, 160);
+    // Its first bytes are enough to tell what went wrong.
+    EXPECT_EQ(received().substr(typed_at, 160), answer) << where;
+    return true;
   }
 
   std::size_t typed_at = 0;
@@ -93,18 +99,14 @@ class EscapeSequences : public testing::Test {
   // sequences do nothing; a key's sequence at the announcement rings as `ring` says.
   void VisitTypingSequences(TypingEnd& end, const std::string& sequences,
                             const std::string& ring) {
-    ASSERT_TRUE(end.Arrives("Whatever do you do, "));
-    end.read_for(300);
-    EXPECT_EQ(end.AnswerTo(sequences), "") << "nothing answers the entry question";
+    ASSERT_TRUE(end.ExpectAnswerAt("Whatever do you do, ", sequences, "", "the entry question"));
     end.Type("E");
     ASSERT_TRUE(end.Arrives("Your command, "));
 
     end.Type("Y");
     ASSERT_TRUE(end.Arrives("Your command, "));
     end.Type("D");
-    ASSERT_TRUE(end.Arrives("AMOUNT: "));
-    end.read_for(100);
-    EXPECT_EQ(end.AnswerTo(sequences), "") << "nothing reaches the amount";
+    ASSERT_TRUE(end.ExpectAnswerAt("AMOUNT: ", sequences, "", "the bank's amount"));
     end.Type("7\r");
     ASSERT_TRUE(end.Arrives("Done!"));
     ASSERT_TRUE(end.Arrives("Press a key, "));
@@ -115,9 +117,8 @@ class EscapeSequences : public testing::Test {
     end.Type("M");
     ASSERT_TRUE(end.Arrives("Make announcement (Y/N)?"));
     end.Type("Y");
-    ASSERT_TRUE(end.Arrives("Enter message now..blank line quits!"));
-    end.read_for(100);
-    EXPECT_EQ(end.AnswerTo(sequences), ring) << "the line holds nothing of them";
+    ASSERT_TRUE(end.ExpectAnswerAt("Enter message now..blank line quits!", sequences, ring,
+                                   "the announcement line"));
     end.Type("Hi \x1b[200~pasted\x1b[201~\r\r");
     ASSERT_TRUE(end.Arrives("Your command, "));
     EXPECT_EQ(host.Read("LOGNOW.TXT"), "Ann announces...\r\n  Hi pasted\r\n" + kNewsSeparator);
@@ -174,7 +175,7 @@ TEST_F(EscapeSequences, TheSysopsAltAndAKeyRingsAtTheAnnouncement) {
   ASSERT_TRUE(caller.Arrives("Make announcement (Y/N)?"));
   caller.Type("Y");
   ASSERT_TRUE(caller.Arrives("Enter message now..blank line quits!"));
-  caller.read_for(100);
+  caller.read_for(300);
 
   for (const char* key : {"\x1bOP", "\x1bq", "\x1bM", "\x1b" "5"}) {
     const std::size_t before = line.received().size();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <vector>
 
 namespace {
@@ -188,6 +189,33 @@ void ExpectForestMenu(const Screen& screen) {
   ExpectEmptyRows(screen, {1, 4, 7, 11, 13, 14, 16});
 }
 
+void ExpectBankMenu(const Screen& screen) {
+  ExpectPieces(screen, {{3, 1, "Saga Of The Grey Wyrm - ", 15},
+                        {3, 25, "Bank", 2},
+                        {4, 1, kShortRule, 10},
+                        {6, 1, "Gold in hand: ", 2}});
+  EXPECT_EQ(screen.Row(3), "Saga Of The Grey Wyrm - Bank");
+  EXPECT_EQ(screen.Row(4), kShortRule);
+  ExpectMenu(screen, 8, 1,
+             {{'D', ")eposit"}, {'W', ")ithdraw"}, {'T', ")ransfer"}, {'R', ")eturn to town"}});
+  ExpectCommandPrompt(screen, 13);
+  ExpectEmptyRows(screen, {1, 2, 5, 7, 12});
+}
+
+void ExpectFightOpening(const Screen& screen) {
+  ExpectPieces(screen, {{3, 1, "**", 2},
+                        {3, 3, " Fight ", 15},
+                        {3, 10, "**", 2},
+                        {5, 1, "You have encountered ", 2},
+                        {7, 1, "Your skill allows you to get the first strike.", 2},
+                        {9, 1, "Your Hitpoints: ", 2}});
+  EXPECT_EQ(screen.Row(3), "** Fight **");
+  EXPECT_EQ(screen.Row(7), "Your skill allows you to get the first strike.");
+  ExpectMenu(screen, 12, 1, {{'A', ")ttack"}, {'S', ")tats"}, {'R', ")un"}});
+  ExpectCommandPrompt(screen, 17);
+  ExpectEmptyRows(screen, {1, 2, 4, 6, 8, 11, 15, 16});
+}
+
 void ExpectLookFine(const Screen& screen) {
   ExpectPieces(screen, {{1, 1, "Healers", 15},
                         {2, 1, kHealersRule, 1},
@@ -234,4 +262,14 @@ void ExpectCleanExit(const ExitStatus& status) {
   EXPECT_TRUE(status.exited) << "ended by signal " << status.signal;
   EXPECT_EQ(status.code, 0);
   EXPECT_FALSE(status.core_dumped);
+}
+
+std::vector<std::string> TerminalSettingsPrinted(const std::string& output) {
+  static const std::regex settings("[0-9a-f]+(:[0-9a-f]+){15,}");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), settings);
+       it != std::sregex_iterator(); ++it) {
+    found.push_back(it->str());
+  }
+  return found;
 }

@@ -49,6 +49,10 @@ void ExpectFlirtMenu(const Screen& screen);
 void ExpectBardAsking(const Screen& screen);
 // The forest's menu as its table, waiting for a command; the numbers of row 12 are the day's.
 void ExpectForestMenu(const Screen& screen);
+// The bank's menu, waiting for a command; the balances of row 6 are the day's.
+void ExpectBankMenu(const Screen& screen);
+// A fight's first screen, waiting for a command; the monster and the hit points are the day's.
+void ExpectFightOpening(const Screen& screen);
 // The healers' notice to a player at full health, waiting at <MORE>.
 void ExpectLookFine(const Screen& screen);
 // The refusal of a second dream on the same day, waiting at <MORE>.
@@ -62,3 +66,6 @@ bool IsFightScreen(const Screen& screen);
 
 // Ended by itself with status 0 within the time-out, no core.
 void ExpectCleanExit(const ExitStatus& status);
+
+// The terminal settings `stty -g` printed into a session's output, in order.
+std::vector<std::string> TerminalSettingsPrinted(const std::string& output);

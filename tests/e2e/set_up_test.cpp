@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,7 +108,7 @@ TEST(SetUp, UninstallAtTheConsoleErasesTheProgramItself) {
   EXPECT_EQ(screen.Row(1), "The dozey Wyrm IGM has been 'disconnected' from WYRM.")
       << screen.Dump();
   EXPECT_EQ(screen.Row(4), "Erase dozey files? (Y/N) y");
-  EXPECT_EQ(screen.Row(6), "DOZEY.DTE - erased");
+  EXPECT_EQ(screen.Row(6), "dozey.dte - erased");
   EXPECT_EQ(screen.Row(7), "dozey - erased");
   EXPECT_EQ(host.Names(), std::vector<std::string>{"3RDPARTY.DAT"});
   EXPECT_EQ(host.Read("3RDPARTY.DAT"), "");
@@ -130,7 +133,7 @@ TEST(SetUp, FromAScriptOnTheConsole) {
 
   PtySession uninstall(Shell(host, "printf 'Y\\nY\\n' | ./dozey UNINSTALL"));
   ExpectCleanExit(uninstall.WaitForExit(kExitTimeoutMs));
-  EXPECT_EQ(uninstall.screen().Row(4), "DOZEY.DTE - erased") << uninstall.screen().Dump();
+  EXPECT_EQ(uninstall.screen().Row(4), "dozey.dte - erased") << uninstall.screen().Dump();
   EXPECT_EQ(uninstall.screen().Row(5), "dozey - erased");
   EXPECT_EQ(host.Names(), (std::vector<std::string>{"3RDPARTY.DAT", "DARKBAR.TXT",
                                                     "LOGNOW.TXT"}));
@@ -178,6 +181,37 @@ TEST(SetUp, WithoutAnyTerminalTheScriptReadsPlainLines) {
   EXPECT_EQ(host.Read("3RDPARTY.DAT"), ";Saga of the Grey Wyrm 3rd party data file\r\n");
   EXPECT_TRUE(host.Exists("DOZEY.DTE"));
   EXPECT_TRUE(host.Exists("dozey"));
+}
+
+// A script that runs the set-up must learn that it failed: from the exit status, and from the
+// reason on its output.
+TEST(SetUp, AFailureIsShownAndEndsWithStatusOne) {
+  struct Case {
+    const char* command;
+    const char* input;
+    std::function<void(const HostDir&)> spoil;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"INSTALL", "Y",
+       [](const HostDir& host) { symlink("gone/list", host.File("3RDPARTY.DAT").c_str()); },
+       "INSTALL failed: cannot create "},
+      {"UNINSTALL", "",
+       [](const HostDir& host) { mkfifo(host.File("3RDPARTY.DAT").c_str(), 0666); },
+       "UNINSTALL failed: cannot use "},
+  };
+  for (const Case& c : cases) {
+    HostDir host;
+    c.spoil(host);
+    const PipedRun run = RunPiped(host, c.command, c.input);
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1)
+        << c.command << ": " << run.status;
+    EXPECT_NE(run.output.find(std::string(c.reason) + host.File("3RDPARTY.DAT")),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(host.Read("DEBUG.MUL").find(host.File("3RDPARTY.DAT")), std::string::npos)
+        << "the error trap's line is kept";
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <signal.h>
 
 #include <fstream>
-#include <regex>
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
@@ -25,16 +24,6 @@ struct Ending {
 void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 
 class TerminalRestore : public testing::TestWithParam<Ending> {};
-
-std::vector<std::string> TerminalSettingsPrinted(const std::string& output) {
-  static const std::regex settings("[0-9a-f]+(:[0-9a-f]+){15,}");
-  std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), settings);
-       it != std::sregex_iterator(); ++it) {
-    found.push_back(it->str());
-  }
-  return found;
-}
 
 pid_t ChildOf(pid_t parent) {
   std::ifstream children("/proc/" + std::to_string(parent) + "/task/" +

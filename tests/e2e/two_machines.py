@@ -133,24 +133,12 @@ def sixteen_nodes(work, share, mounts, binary):
     prepare(share, binary, 16)
     launchers = [machine_launcher(work, m, mounts[m]) for m in MACHINES]
     nodes = play(16, lambda i: many_visits.Node(i, mounts[MACHINES[i % 2]], launchers[i % 2]))
-    problems = many_visits.check(share, nodes, None)
-    log_path = os.path.join(share, "DEBUG.MUL")
-    if os.path.exists(log_path):
-        problems.append("DEBUG.MUL: %r" % open(log_path, "rb").read())
-    statuses = [n.process.wait() for n in nodes]
-    if any(statuses):
-        problems.append("exit statuses: %s" % statuses)
-    return problems
+    return many_visits.round_problems(share, nodes)
 
 
 def at_news_lock(work, signal_name):
     """The environment of a node that gets `signal_name` the moment it holds the news lock."""
-    shim = os.path.join(work, "kill_at_lock.so")
-    if not os.path.exists(shim):
-        subprocess.run(["cc", "-shared", "-fPIC", "-o", shim,
-                        os.path.join(ROOT, "bench", "kill_at_lock.c"), "-ldl"], check=True)
-    return dict(os.environ, LD_PRELOAD=shim, DOZEY_KILL_AT_LOCK="LOGNOW.TXX",
-                DOZEY_SIGNAL_AT_LOCK=signal_name, ASAN_OPTIONS="verify_asan_link_order=0")
+    return many_visits.at_lock(work, "LOGNOW.TXX", signal_name)
 
 
 def killed_holder(work, share, mounts, binary):

@@ -13,8 +13,8 @@ inline bool UnderEmulator() {
 }
 
 inline constexpr const char* kStartedByAShell =
-    "the door is started by a shell or by exec, not by the emulator: another machine's "
-    "program runs that way only with binfmt_misc";
+    "the test starts the door through a shell (or by exec), and another machine's program "
+    "starts that way only with binfmt_misc";
 inline constexpr const char* kSignalsAndLimits =
     "it is about signals and resource limits, which qemu-user handles itself";
 inline constexpr const char* kHidesProc = "it hides /proc, which qemu-user needs itself";

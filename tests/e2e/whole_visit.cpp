@@ -93,10 +93,8 @@ std::vector<Stop> IntoTheForest() {
       Square(" "),
       {"bank", "Y", 3, "Saga Of The Grey Wyrm - Bank", 13, 19,
        [](const Screen& s) {
-         ExpectPieces(s, {{6, 1, "Gold in hand: ", 2}, {6, 15, " 500", 10},
-                          {6, 19, "   Gold in bank: ", 2}, {6, 36, " 0", 10},
-                          {8, 6, "D", 5}, {11, 7, ")eturn to town", 2}});
-         ExpectPromptAt(s, 13, "Your command, ");
+         ExpectBankMenu(s);
+         ExpectPieces(s, {{6, 15, " 500", 10}, {6, 19, "   Gold in bank: ", 2}, {6, 36, " 0", 10}});
        }},
       {"deposit", "D", 10, "AMOUNT:", 10, 10,
        [](const Screen& s) {
@@ -301,14 +299,8 @@ void LookForAMonsterAndFlee(VisitEnds& ends) {
     }));
     if (IsFight(ends.Caller())) {
       const Screen& s = ends.Caller();
-      ExpectPieces(s, {{3, 1, "**", 2},
-                       {3, 3, " Fight ", 15},
-                       {5, 1, "You have encountered ", 2},
-                       {7, 1, "Your skill allows you to get the first strike.", 2},
-                       {9, 1, "Your Hitpoints: ", 2},
-                       {9, 17, " 20", 10},
-                       {12, 6, "A", 5},
-                       {14, 7, ")un", 2}});
+      ExpectFightOpening(s);
+      ExpectPieces(s, {{9, 17, " 20", 10}});
       ASSERT_NO_FATAL_FAILURE(Arrive(ends, "R", at_forest));
       return;
     }

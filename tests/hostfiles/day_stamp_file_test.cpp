@@ -19,7 +19,7 @@ std::string Bytes(const std::string& path) {
 
 class DayStampFileTest : public ::testing::Test {
  protected:
-  void WriteDayStamp(std::int32_t day) { dozey::DayStampHold(t.door).Stamp(day); }
+  void WriteDayStamp(std::int32_t day) { dozey::WriteDayStamp(t.door, day); }
 
   std::string Stamps() const { return t.Path("DOZEY.DTE"); }
   std::string Lock() const { return t.Path("DOZEY.DTX"); }

@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "hostfiles/set_up_test_kit.h"
+#include "platform/files/temporary_file.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -193,6 +196,40 @@ TEST(Install, AnotherSpellingOfThisProgramsPathIsThisModule) {
   std::filesystem::remove(link);
 }
 
+// A share mounted at another path on another machine names the same module twice.
+TEST(Install, AnotherProgramFileCalledDozeyIsInstalledBesideAndWarnedOf) {
+  SetUpHost host;
+  const std::string list = kComment + "/mnt/board/wyrm/DOZEY *\r\n" + kNameLine +
+                           "/mnt/board/wyrm/dozeyland *\r\nOther\r\n";
+  host.Write("3RDPARTY.DAT", list);
+  const Screen screen = host.Run("INSTALL", "");
+  ExpectInstalledScreen(screen);
+  EXPECT_EQ(screen.Row(6), "");
+  EXPECT_EQ(screen.Row(7), "Note: WYRM's module list names another DOZEY too:");
+  EXPECT_EQ(screen.Row(8), "  /mnt/board/wyrm/DOZEY *");
+  EXPECT_EQ(screen.Row(9), "WYRM starts each one, and each install gives every player a new day.");
+  EXPECT_EQ(screen.Row(10),
+            "Mount WYRM's directory at the same path on every machine, and install once.");
+  EXPECT_EQ(screen.Row(11), "") << screen.Dump();
+  EXPECT_EQ(host.Read("3RDPARTY.DAT"), list + host.EntryLine() + "\r\n" + kNameLine);
+
+  host.Write("3RDPARTY.DAT", kComment);
+  EXPECT_EQ(host.Run("INSTALL", "").Row(7), "") << "no other: no note";
+}
+
+// A node killed between making a temporary and renaming or linking it leaves it; nothing
+// else reads the directory.
+TEST(Install, AndUninstallRemoveTheTemporariesOfDeadProcesses) {
+  SetUpHost host;
+  host.Write("3RDPARTY.DAT", kComment);
+  for (const char* command : {"INSTALL", "UNINSTALL"}) {
+    const std::string left = dozey::TemporaryName(host.dir(), AProcessThatHasEnded());
+    std::ofstream(left) << "K\r\n";
+    host.Run(command, "N");
+    EXPECT_FALSE(std::filesystem::exists(left)) << command;
+  }
+}
+
 TEST(Install, ASymlinkedListIsRewrittenWhereItPoints) {
   SetUpHost host;
   std::filesystem::create_directory(host.dir() + "shared");
@@ -208,9 +245,13 @@ TEST(Install, AListThatIsALinkToNoFileIsAFileErrorNotCreated) {
   std::filesystem::create_symlink("gone/modules.dat", host.Path("3RDPARTY.DAT"));
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(host.dir());  // where the error trap's line goes
-  host.Run("INSTALL", "YYY");
+  const Screen screen = host.Run("INSTALL", "YYY");
   std::filesystem::current_path(before);
   EXPECT_EQ(host.Output().find("Created"), std::string::npos) << host.Output();
+  EXPECT_EQ(host.Status(), 1);
+  EXPECT_EQ(screen.Row(7).rfind("INSTALL failed: cannot create " + host.Path("3RDPARTY.DAT"), 0),
+            0u)
+      << screen.Dump();
   EXPECT_NE(host.Read("DEBUG.MUL").find("cannot create " + host.Path("3RDPARTY.DAT")),
             std::string::npos)
       << host.Read("DEBUG.MUL");
@@ -232,7 +273,10 @@ TEST(Install, AListThisUserMayNotWriteStaysAsItIs) {
     const bool dropped = geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
     if (!dropped || chdir(host.dir().c_str()) != 0) _exit(2);
     host.Run("INSTALL", "");
-    _exit(0);
+    _exit(host.Status() == 1 && host.Output().find("INSTALL failed: cannot write") !=
+                                    std::string::npos
+              ? 0
+              : 3);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -12,6 +12,8 @@
 
 #include "hostfiles/lock_test_terminal.h"
 #include "platform/files/files.h"
+#include "platform/files/temporary_file.h"
+#include "support/child_process.h"
 #include "support/screen.h"
 
 namespace {
@@ -55,10 +57,37 @@ TEST_F(FileLockTest, FreeFileIsLockedAtOnceAndSilently) {
   EXPECT_FALSE(Exists(LockPath()));
 }
 
-TEST_F(FileLockTest, EmptyLockFileIsNoLock) {
+// As a node leaves it that died between making its lock and writing it.
+void MakeOld(const std::string& path) {
+  std::filesystem::last_write_time(
+      path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+}
+
+TEST_F(FileLockTest, EmptyLockFileLeftBehindIsNoLock) {
   WriteBytes(LockPath(), "");
+  MakeOld(LockPath());
+  const std::string left = dozey::TemporaryName(t.dir + "/", AProcessThatHasEnded());
+  WriteBytes(left, kLock);
   dozey::FileLock lock(t.term, Guarded());
   EXPECT_EQ(t.Output(), "");
+  EXPECT_EQ(Contents(LockPath()), kLock);
+  EXPECT_FALSE(Exists(left)) << "the temporary of a process gone goes with the lock it left";
+}
+
+// An exclusive create leaves the lock empty until its bytes are written, as WYRM's own does.
+TEST_F(FileLockTest, AnEmptyLockJustMadeIsALockBeingWritten) {
+  WriteBytes(LockPath(), "");
+  t.clock.after_wait = [&] {
+    if (t.fake.waited > TickSeconds(18) - 0.1 && Contents(LockPath()).empty()) {
+      WriteBytes(LockPath(), kLock);
+    }
+    if (t.fake.waited > 2 * TickSeconds(18) + 0.1 && Exists(LockPath())) {
+      std::remove(LockPath().c_str());
+    }
+  };
+  dozey::FileLock lock(t.term, Guarded());
+  EXPECT_NE(t.Output().find("Waiting for file access... "), std::string::npos);
+  EXPECT_NEAR(t.fake.waited, 3 * TickSeconds(18), 1e-9) << "taken once its maker let go";
   EXPECT_EQ(Contents(LockPath()), kLock);
 }
 
@@ -106,6 +135,28 @@ TEST_F(FileLockTest, StaleLockIsTakenOverAfterThirtyTests) {
       << "the line is logged in the working directory";
   lock.Unlock();
   EXPECT_FALSE(Exists(LockPath()));
+}
+
+// A node lets go and another takes the lock within one test's second: the new lock file has
+// the same content and, on a disk that keeps coarse times, the same time. It is alive: the
+// count begins again, and nothing is taken over until it has stood for thirty tests itself.
+TEST_F(FileLockTest, ALockThatWentAndCameBackLookingTheSameIsNotTakenOver) {
+  WriteBytes(LockPath(), kLock);
+  const auto made = std::filesystem::last_write_time(LockPath());
+  constexpr double kHandedOnAt = 20;
+  bool handed_on = false;
+  t.clock.after_wait = [&] {
+    if (handed_on || t.fake.waited < kHandedOnAt) return;
+    dozey::RemoveFile(LockPath());
+    WriteBytes(LockPath(), kLock);
+    std::filesystem::last_write_time(LockPath(), made);
+    handed_on = true;
+  };
+  dozey::FileLock lock(t.term, Guarded());
+
+  EXPECT_TRUE(handed_on);
+  EXPECT_GT(t.fake.waited, kHandedOnAt + TickSeconds(30 * 18 + 54 + 54));
+  EXPECT_EQ(Contents(LockPath()), kLock);
 }
 
 TEST_F(FileLockTest, TheNodeThatTakesAStaleLockOverRemovesTheTemporaryItsMakerLeft) {

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -108,6 +110,45 @@ TEST(LockAcrossProcesses, KilledHolderLeavesItsLockForTheNextNodeToTakeOver) {
   EXPECT_NE(shown.find("Locking regardless...carry on ", denied), std::string::npos);
   EXPECT_EQ(Contents(t.Path("DOZEY.DTX")), "K\r\n");
   lock.Unlock();
+  EXPECT_FALSE(Exists(t.Path("DOZEY.DTX")));
+}
+
+double MonotonicNow() {
+  timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// A node waits on a lock another node holds; the holder lets go at a different moment of the
+// waiter's one-second tests each time. On this machine's own disk the waiter takes the lock as
+// its name goes, never at its next test: half a second later would be half a test.
+TEST(LockAcrossProcesses, AFreedLockIsTakenAtOnceNotAtTheNextTest) {
+  LockTestTerminal t;
+  const std::string guarded = t.Path("DOZEY.DTE");
+  for (const double held_for : {1.3, 1.55, 1.8, 2.05}) {
+    SCOPED_TRACE("let go after " + std::to_string(held_for) + " s");
+    LockHolder other_node(guarded);
+    int taken[2];
+    ASSERT_EQ(pipe(taken), 0);
+    const pid_t waiter = Spawn([&] {
+      Node here;
+      dozey::FileLock lock(here.term, guarded);
+      const double at = MonotonicNow();
+      if (write(taken[1], &at, sizeof at) != sizeof at) return;
+      lock.Unlock();
+    });
+    ASSERT_GT(waiter, 0);
+    close(taken[1]);
+    usleep(static_cast<useconds_t>(held_for * 1e6));
+    const double let_go = MonotonicNow();
+    other_node.Release();
+    double taken_at = 0;
+    ASSERT_EQ(read(taken[0], &taken_at, sizeof taken_at), static_cast<ssize_t>(sizeof taken_at));
+    close(taken[0]);
+    const int status = WaitFor(waiter, 10);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_LT(taken_at - let_go, 0.5);
+  }
   EXPECT_FALSE(Exists(t.Path("DOZEY.DTX")));
 }
 

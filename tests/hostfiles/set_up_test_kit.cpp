@@ -46,7 +46,7 @@ SetUpHost::~SetUpHost() {
 Screen SetUpHost::Run(std::string_view command, std::string_view keys) {
   console_.output.clear();
   console_.Type(keys);
-  dozey::RunDozey(std::string(command), devices_);
+  status_ = dozey::RunDozey(std::string(command), devices_);
   // What the run did not read is no answer to the next one.
   while (!console_.ReadKey().empty()) continue;
   Screen screen;

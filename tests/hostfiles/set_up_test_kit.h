@@ -24,6 +24,7 @@ class SetUpHost {
   // The whole run of `command` with these keys; the local screen it left.
   Screen Run(std::string_view command, std::string_view keys);
   const std::string& Output() const { return console_.output; }  // the last run's bytes
+  int Status() const { return status_; }  // the last run's exit status
 
   const std::string& dir() const { return dir_; }
   std::string Path(const std::string& name) const { return dir_ + name; }
@@ -40,4 +41,5 @@ class SetUpHost {
   ScriptedRandom random_;
   FakeConsole console_{clock};
   dozey::Devices devices_;
+  int status_ = -1;
 };

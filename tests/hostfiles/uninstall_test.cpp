@@ -63,7 +63,7 @@ TEST_F(Uninstall, YesThenYesErasesTheDayStampsAndTheProgram) {
   const Screen screen = host.Run("UNINSTALL", "Y\rY\r");
   EXPECT_EQ(Count(host.Output(), "Erase dozey files?"), 1);
   EXPECT_EQ(screen.Row(4), "Erase dozey files? (Y/N) Y") << screen.Dump();
-  EXPECT_EQ(screen.Row(6), "DOZEY.DTE - erased");
+  EXPECT_EQ(screen.Row(6), "dozey.dte - erased");
   EXPECT_EQ(screen.Row(7), "dozey - erased");
   ExpectRemovedFromTheList();
   EXPECT_EQ(host.Files().size(), 1u) << "only the list is left";
@@ -73,7 +73,7 @@ TEST_F(Uninstall, TheEraseQuestionIsAskedAgainUntilYOrN) {
   const Screen screen = host.Run("UNINSTALL", "Y\rmaybe\r\ry\r");
   EXPECT_EQ(Count(host.Output(), "Erase dozey files?"), 3);
   EXPECT_EQ(screen.Row(4), "Erase dozey files? (Y/N) y") << "an earlier answer is wiped";
-  EXPECT_EQ(screen.Row(6), "DOZEY.DTE - erased");
+  EXPECT_EQ(screen.Row(6), "dozey.dte - erased");
 }
 
 TEST_F(Uninstall, AnAnswerWithoutEnterAtTheEndOfInputErasesNothing) {
@@ -132,7 +132,7 @@ TEST_F(Uninstall, AWaitForTheDayStampLockLeavesTheLinesInTheirRows) {
   host.Write("DOZEY.DTX", "K\r\n");  // left by a node that died
   const Screen screen = host.Run("UNINSTALL", "YY\r");
   EXPECT_NE(host.Output().find("Locking regardless...carry on "), std::string::npos);
-  EXPECT_EQ(screen.Row(6), "DOZEY.DTE - erased") << screen.Dump();
+  EXPECT_EQ(screen.Row(6), "dozey.dte - erased") << screen.Dump();
   EXPECT_EQ(screen.Row(7), "dozey - erased");
   EXPECT_EQ(screen.Row(20), "");
   EXPECT_EQ(host.Files().size(), 1u);

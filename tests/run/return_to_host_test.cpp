@@ -192,6 +192,9 @@ TEST_F(ReturnToHostOnTheLineTest, AHangUpInTheFarewellPauseStillHandsTheDreamOve
       << "the closing clear never goes to a line that is gone";
 }
 
+// What the record holds while a node of the player writes its credits for the day.
+constexpr std::int32_t kClaimed = 0x40000000;
+
 TEST_F(ReturnToHostTest, ARecordStampedByAnotherNodeSinceTheGateCreditsNothing) {
   constexpr std::int32_t kToday = 46378;
   struct Case {
@@ -199,6 +202,7 @@ TEST_F(ReturnToHostTest, ARecordStampedByAnotherNodeSinceTheGateCreditsNothing) 
     std::int32_t at_gate;
     std::int32_t now;
     bool credited;
+    std::int32_t after = kToday;
   };
   const Case cases[] = {
       {"unchanged since the gate", 46000, 46000, true},
@@ -206,6 +210,12 @@ TEST_F(ReturnToHostTest, ARecordStampedByAnotherNodeSinceTheGateCreditsNothing) 
       {"stamped after midnight by another node", kToday - 1, kToday + 1, false},
       {"set back by an install meanwhile", 46000, 34700, true},
       {"today's already at the gate", kToday, kToday, true},
+      // That node stamps the day once its credits are written.
+      {"claimed by another node writing its credits", 46000, kClaimed + kToday, false,
+       kClaimed + kToday},
+      {"claimed by a node that died before the gate", kClaimed + kToday, kClaimed + kToday, true},
+      {"claimed yesterday by a node that died", kClaimed + kToday - 1, kClaimed + kToday - 1,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,9 +228,35 @@ TEST_F(ReturnToHostTest, ARecordStampedByAnotherNodeSinceTheGateCreditsNothing) 
     EXPECT_TRUE(Return());
 
     EXPECT_EQ(dozey::StatFile(Mail()) != dozey::FileState::Missing, c.credited);
-    EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), kToday);
+    EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), c.after);
     EXPECT_EQ(dozey::StatFile(t.Path("DOZEY.DTX")), dozey::FileState::Missing);
   }
+}
+
+// A mail lock left by WYRM, dead: the credits wait the whole take-over out, and all the while
+// the stamp file stays free for every other node's gate, with the day claimed in the record.
+TEST_F(ReturnToHostTest, TheStampFilesLockIsNeverHeldWhileTheMailFilesIsWaitedFor) {
+  dozey::WriteRecord32(Stamps(), 8, 46000);
+  t.door.player.StampAtGate = 46000;
+  t.door.self = AnnsDream();
+  LockHolder wyrm(Mail());
+  bool stamp_lock_seen = false;
+  std::vector<std::int32_t> records_seen;
+  t.clock.after_wait = [&] {
+    if (t.clock.waited < 3.5) return;  // the farewell's pause
+    stamp_lock_seen |= dozey::StatFile(t.Path("DOZEY.DTX")) != dozey::FileState::Missing;
+    records_seen.push_back(dozey::ReadRecord32(Stamps(), 8));
+  };
+
+  EXPECT_TRUE(Return());
+
+  EXPECT_GT(t.clock.waited, 36.0) << "the mail lock was taken over";
+  EXPECT_FALSE(stamp_lock_seen);
+  ASSERT_FALSE(records_seen.empty());
+  EXPECT_EQ(records_seen.front(), kClaimed + 46378);
+  EXPECT_EQ(dozey::ReadWholeFile(Mail()), Joined(dozey::CreditSteps(AnnsDream(), "Ann Lee")));
+  EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), 46378);
+  EXPECT_EQ(dozey::StatFile(t.Path("DOZEY.DTX")), dozey::FileState::Missing);
 }
 
 std::string Joined(const Steps& steps) {
@@ -242,6 +278,8 @@ TEST_F(ReturnToHostTest, ACreditStepTheDiskRefusesLeavesNoPartOfItAndNoStamp) {
   const Steps steps = dozey::CreditSteps(AnnsDream(), "Ann Lee");
   const std::string older = "older mail\r\n";
   dozey::AppendToFile(Mail(), older);
+  dozey::WriteRecord32(Stamps(), 8, 46000);
+  t.door.player.StampAtGate = 46000;
   t.door.self = AnnsDream();
   // Room for the first step and two bytes of the second.
   const std::size_t room = older.size() + Joined({steps[0]}).size() + 2;
@@ -249,9 +287,22 @@ TEST_F(ReturnToHostTest, ACreditStepTheDiskRefusesLeavesNoPartOfItAndNoStamp) {
 
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a file error: " << status;
   EXPECT_EQ(dozey::ReadWholeFile(Mail()), older + Joined({steps[0]}));
-  EXPECT_EQ(dozey::StatFile(Stamps()), dozey::FileState::Missing);
+  EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), 46000) << "the day's claim given back";
+  EXPECT_EQ(std::filesystem::file_size(Stamps()), 32u);
   EXPECT_EQ(dozey::StatFile(t.Path("MAIL7.DAX")), dozey::FileState::Missing);
   EXPECT_FALSE(AnyTemporaryIn(t.Path("")));
+}
+
+TEST_F(ReturnToHostTest, AMailFileTheFirstCreditMadeGoesAgainWhenTheDiskRefusesIt) {
+  t.door.self = AnnsDream();
+  // Room for the stamp file's 32 bytes, not for the first step's 58.
+  const int status = RunUnderSizeLimit(40, [&] { Return(); });
+
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a file error: " << status;
+  EXPECT_EQ(dozey::StatFile(Mail()), dozey::FileState::Missing) << "no empty mail file is left";
+  EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), 0);
+  EXPECT_EQ(dozey::StatFile(t.Path("MAIL7.DAX")), dozey::FileState::Missing);
+  EXPECT_EQ(dozey::StatFile(t.Path("DOZEY.DTX")), dozey::FileState::Missing);
 }
 
 TEST_F(ReturnToHostTest, AStampTheFileCannotTakeStopsTheRunBeforeAnyCredit) {

@@ -48,6 +48,12 @@ int WaitFor(pid_t pid, double seconds) {
   return status;
 }
 
+pid_t AProcessThatHasEnded() {
+  const pid_t pid = Spawn([] {});
+  WaitFor(pid, 10);
+  return pid;
+}
+
 int RunUnderSizeLimit(unsigned long limit, const std::function<void()>& work) {
   const pid_t child = Spawn([&] {
     signal(SIGXFSZ, SIG_IGN);

@@ -12,6 +12,10 @@ pid_t Spawn(const std::function<void()>& work);
 // The child's wait status, or -1 when it had to be killed after `seconds`.
 int WaitFor(pid_t pid, double seconds);
 
+// The number of a process that has ended, as a node killed long ago leaves in the names of
+// its temporaries.
+pid_t AProcessThatHasEnded();
+
 // Runs `work` in a child whose files may not grow past `limit` bytes, as a full disk would
 // refuse them: a write past it fails (EFBIG) rather than killing the child. Returns the
 // child's wait status.

@@ -15,4 +15,6 @@ void ThrowFileError(const std::string& what, const std::string& path, int error)
   throw FileError(what + " " + path + ": " + std::strerror(error));
 }
 
+bool KeepsNoOwners(int error) { return error == ENOSYS || error == EOPNOTSUPP; }
+
 }  // namespace dozey

@@ -8,4 +8,8 @@ namespace dozey {
 [[noreturn]] void ThrowFileError(const std::string& what, const std::string& path);
 [[noreturn]] void ThrowFileError(const std::string& what, const std::string& path, int error);
 
+// What a file system that keeps no owners or modes (FAT through FUSE) answers a change of
+// them with: every file there has the mount's owner and mode anyway.
+bool KeepsNoOwners(int error);
+
 }  // namespace dozey

@@ -67,9 +67,14 @@ void AppendToFile(const std::string& path, std::string_view bytes);
 std::string ReadWholeFile(const std::string& path);
 // At most the first `limit` bytes; the rest of the file is never read.
 std::string ReadFileStart(const std::string& path, std::size_t limit);
+// Whether a file written whole goes to the disk itself before it takes its name. A lock's
+// three bytes need not: a crash leaves it whole or empty, and an empty lock is no lock.
+enum class Flushing { ToDisk, NotNeeded };
+
 // Writes a temporary file beside `path` and renames it over, so no reader sees half a file.
 // Returns the identity of the file now under the name.
-FileIdentity ReplaceFile(const std::string& path, std::string_view bytes);
+FileIdentity ReplaceFile(const std::string& path, std::string_view bytes,
+                         Flushing flushing = Flushing::ToDisk);
 // Rewrites a whole file the way ReplaceFile does, where a symlink at `path` points (the link
 // stays), and only when this user may write the file itself: otherwise it is a file error and
 // the file stays as it is.
@@ -80,8 +85,9 @@ bool SameDirectoryEntry(const std::string& a, const std::string& b);
 // Run as the superuser, a file made in `dir` gets the directory's owner and group, so the
 // board's own user can go on writing it. A symlink is left alone.
 void GiveToOwnerOfDirectory(const std::string& path, const std::string& dir);
-// Makes `path` with its content in one step; the file made as it was written, nothing when
-// the name was taken already.
+// Makes `path` with its content, unflushed, in one step where the file system links files,
+// and by an exclusive create where it does not (FAT, exFAT); the file made as it was
+// written, nothing when the name was taken already.
 std::optional<FileVersion> CreateExclusive(const std::string& path, std::string_view bytes);
 
 // Fixed-length records of 4-byte little-endian values; record 1 is at offset 0.

@@ -54,9 +54,9 @@ void RefuseUnlessWritable(const std::string& path) {
 
 }  // namespace
 
-FileIdentity ReplaceFile(const std::string& path, std::string_view bytes) {
+FileIdentity ReplaceFile(const std::string& path, std::string_view bytes, Flushing flushing) {
   const std::optional<struct stat> old = StatusToKeep(path);
-  TemporaryFile replacement(path, bytes, old ? &*old : nullptr);
+  TemporaryFile replacement(path, bytes, old ? &*old : nullptr, flushing);
   if (rename(replacement.name().c_str(), path.c_str()) != 0) ThrowFileError("cannot replace", path);
   replacement.Renamed();
   return replacement.identity();
@@ -95,7 +95,7 @@ void GiveToOwnerOfDirectory(const std::string& path, const std::string& dir) {
   struct stat status {};
   if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", path);
   if (!S_ISREG(status.st_mode) || status.st_nlink != 1) return;
-  if (fchown(file.fd(), owner.st_uid, owner.st_gid) != 0) {
+  if (fchown(file.fd(), owner.st_uid, owner.st_gid) != 0 && !KeepsNoOwners(errno)) {
     ThrowFileError("cannot give to the directory's owner", path);
   }
 }

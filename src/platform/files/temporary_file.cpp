@@ -86,7 +86,7 @@ void RemoveLeftoverTemporaries(const std::string& dir, const std::optional<FileV
 }
 
 TemporaryFile::TemporaryFile(const std::string& path, std::string_view bytes,
-                             const struct stat* keep) {
+                             const struct stat* keep, Flushing flushing) {
   const std::string dir = DirectoryOf(path);
   // One process makes one temporary at a time, so a file under its own name is a leftover
   // of an earlier process that had the same number.
@@ -106,15 +106,16 @@ TemporaryFile::TemporaryFile(const std::string& path, std::string_view bytes,
                static_cast<unsigned long long>(status.st_ino)};
   if (keep != nullptr) {
     // Only the superuser may give a file away (EPERM): for anyone else it stays their own.
-    if (fchown(file.fd(), keep->st_uid, keep->st_gid) != 0 && errno != EPERM) {
+    if (fchown(file.fd(), keep->st_uid, keep->st_gid) != 0 && errno != EPERM &&
+        !KeepsNoOwners(errno)) {
       ThrowFileError("cannot set the owner of", name);
     }
-    if (fchmod(file.fd(), keep->st_mode & 07777) != 0) {
+    if (fchmod(file.fd(), keep->st_mode & 07777) != 0 && !KeepsNoOwners(errno)) {
       ThrowFileError("cannot set the mode of", name);
     }
   }
   WriteAll(file, bytes, name);
-  if (fsync(file.fd()) != 0) ThrowFileError("cannot flush", name);
+  if (flushing == Flushing::ToDisk && fsync(file.fd()) != 0) ThrowFileError("cannot flush", name);
   if (close(file.Release()) != 0) ThrowFileError("cannot finish writing", name);
 }
 

@@ -16,13 +16,14 @@ namespace dozey {
 // that no longer exists (killed while writing it) and remove it.
 inline constexpr std::string_view kTemporaryPrefix = "DOZEYTMP.";
 
-// A new file beside `path`, written in full, flushed to disk and closed, with the mode the
-// umask leaves of 0666, or the mode and owner of `keep`, the file it is to replace. Its name is removed again when this goes, whatever
+// A new file beside `path`, written in full, flushed to disk unless `flushing` says it need
+// not be, and closed, with the mode the umask leaves of 0666, or the mode and owner of
+// `keep`, the file it is to replace. Its name is removed again when this goes, whatever
 // happened in between (a failure while making it included), unless it was Renamed() on.
 class TemporaryFile {
  public:
   TemporaryFile(const std::string& path, std::string_view bytes,
-                const struct stat* keep = nullptr);
+                const struct stat* keep = nullptr, Flushing flushing = Flushing::ToDisk);
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 

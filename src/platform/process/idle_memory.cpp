@@ -11,11 +11,6 @@
 #include <cstring>
 #include <string_view>
 
-// The C++ library's own release of its reserve for exceptions thrown when memory has run out.
-namespace __gnu_cxx {
-void __freeres();
-}
-
 namespace dozey {
 
 namespace {
@@ -79,10 +74,8 @@ std::uintptr_t StackStart() {
 }  // namespace
 
 void LayOutTheHeapForLongWaits() {
-  // The reserve (some 70 KiB, untouched but for its first bytes) would sit between the first
-  // few objects and all the rest, so every long wait held a page on each side of it. A door
-  // that has run out of memory cannot carry on anyway.
-  __gnu_cxx::__freeres();
+  // The C++ library's reserve for exceptions thrown once memory has run out stays: without it
+  // such an exception never reaches the error trap that gives the terminal and the locks back.
   // The time zone file is read through a buffer that is freed at once: read now, it leaves a
   // gap low in the heap that later objects fill, not one below the top that keeps a page.
   tzset();

@@ -20,17 +20,34 @@
 
 namespace {
 
-// Set in a child process that is to die the way a node does whose power fails.
-bool g_killed_at_fsync = false;
+// Set in a child process that is to die the way a node does whose power fails, as it links
+// the lock it made.
+bool g_killed_at_link = false;
+// Set where the test stands for a file system without hard links (FAT, exFAT).
+bool g_links_refused = false;
+
+int LinkAnswer() {
+  if (g_killed_at_link) raise(SIGKILL);
+  if (!g_links_refused) return 0;
+  errno = EPERM;
+  return -1;
+}
 
 }  // namespace
 
-// Every flush to disk of this test program passes through here.
-extern "C" int fsync(int fd) {
-  using Flush = int (*)(int);
-  static const Flush real = reinterpret_cast<Flush>(dlsym(RTLD_NEXT, "fsync"));
-  if (g_killed_at_fsync) raise(SIGKILL);
-  return real(fd);
+// Every link this test program makes passes through here.
+extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
+  using Link = int (*)(int, const char*, int, const char*, int);
+  static const Link real = reinterpret_cast<Link>(dlsym(RTLD_NEXT, "linkat"));
+  if (LinkAnswer() != 0) return -1;
+  return real(from_dir, from, to_dir, to, flags);
+}
+
+extern "C" int link(const char* from, const char* to) {
+  using Link = int (*)(const char*, const char*);
+  static const Link real = reinterpret_cast<Link>(dlsym(RTLD_NEXT, "link"));
+  if (LinkAnswer() != 0) return -1;
+  return real(from, to);
 }
 
 namespace {
@@ -110,7 +127,7 @@ TEST(HostFiles, ATemporaryThatCannotBeWrittenIsRemoved) {
 TEST(HostFiles, ANodeKilledWhileItMakesALockLeavesNothingBehind) {
   TempDir dir;
   const pid_t node = Spawn([&] {
-    g_killed_at_fsync = true;
+    g_killed_at_link = true;
     dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n");
   });
   const int status = WaitFor(node, 10);
@@ -118,10 +135,20 @@ TEST(HostFiles, ANodeKilledWhileItMakesALockLeavesNothingBehind) {
   EXPECT_EQ(Names(dir), std::set<std::string>{});
 }
 
-pid_t AProcessThatHasEnded() {
-  const pid_t pid = Spawn([] {});
-  WaitFor(pid, 10);
-  return pid;
+TEST(HostFiles, WhereLinksAreRefusedALockIsMadeByAnExclusiveCreate) {
+  TempDir dir;
+  g_links_refused = true;
+  const auto first = dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n");
+  const auto second = dozey::CreateExclusive(dir / "DOZEY.DTX", "x");
+  const auto other = dozey::CreateExclusive(dir / "MAIL1.DAX", "K\r\n");
+  g_links_refused = false;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first, dozey::VersionOf(dir / "DOZEY.DTX"));
+  EXPECT_FALSE(second) << "the name was taken";
+  EXPECT_TRUE(other);
+  std::ifstream lock(dir / "DOZEY.DTX", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lock), {}), "K\r\n");
+  EXPECT_EQ(Names(dir), (std::set<std::string>{"DOZEY.DTX", "MAIL1.DAX"}));
 }
 
 TEST(HostFiles, TemporariesLeftByDeadNodesAreRemoved) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/decoded_keys.h"
+
 namespace {
 
 using Keys = std::vector<std::string>;
@@ -13,20 +15,10 @@ Keys Decode(std::string_view bytes, bool then_idle = false) {
   dozey::CallerKeyDecoder decoder;
   for (const char c : bytes) decoder.Feed(static_cast<unsigned char>(c));
   if (then_idle) decoder.InputIdle();
-  Keys keys;
-  for (std::string key = decoder.TakeKey(); !key.empty(); key = decoder.TakeKey()) {
-    keys.push_back(key);
-  }
-  return keys;
+  return TakeKeys(decoder);
 }
 
-struct Case {
-  const char* name;
-  std::string bytes;
-  Keys keys;
-};
-
-class CallerSequences : public testing::TestWithParam<Case> {};
+class CallerSequences : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(CallerSequences, GiveTheseKeys) {
   EXPECT_EQ(Decode(GetParam().bytes), GetParam().keys) << GetParam().name;
@@ -37,18 +29,18 @@ TEST_P(CallerSequences, GiveTheseKeys) {
 INSTANTIATE_TEST_SUITE_P(
     CallerKeyDecoder, CallerSequences,
     testing::Values(
-        Case{"a title up to BEL", "\x1b]0;Enter the realm\ak", {"k"}},
-        Case{"a title up to ST", "\x1b]2;E\x1b\\k", {"k"}},
-        Case{"DCS, SOS, PM and APC", "\x1bP1$rE\x1b\\\x1bXE\x1b\\\x1b^E\x1b\\\x1b_E\x1b\\k",
+        KeyCase{"a title up to BEL", "\x1b]0;Enter the realm\ak", {"k"}},
+        KeyCase{"a title up to ST", "\x1b]2;E\x1b\\k", {"k"}},
+        KeyCase{"DCS, SOS, PM and APC", "\x1bP1$rE\x1b\\\x1bXE\x1b\\\x1b^E\x1b\\\x1b_E\x1b\\k",
              {"k"}},
-        Case{"an X10 mouse report", "\x1b[M E!k", {"k"}},
-        Case{"an SGR mouse report is one key no prompt takes", "\x1b[<0;5;9M", {"\x1b[<0;5;9M"}},
-        Case{"pasted text is typed, one key a byte", "\x1b[200~Ey\r\n\x1b[201~",
+        KeyCase{"an X10 mouse report", "\x1b[M E!k", {"k"}},
+        KeyCase{"an SGR mouse report is one key no prompt takes", "\x1b[<0;5;9M", {"\x1b[<0;5;9M"}},
+        KeyCase{"pasted text is typed, one key a byte", "\x1b[200~Ey\r\n\x1b[201~",
              {"E", "y", "\r"}},
-        Case{"a key right after a string ended by ESC", "\x1b]0;t\x1b[A", {"\x1b[A"}},
-        Case{"ESC and a key is Escape and the key", "\x1bq\x1b!", {"\x1b", "q", "\x1b", "!"}},
-        Case{"a cursor key stays one key", "x\x1b[1;5Cy", {"x", "\x1b[1;5C", "y"}},
-        Case{"Enter split by a sequence is two", "\r\x1b[A\n", {"\r", "\x1b[A", "\r"}}));
+        KeyCase{"a key right after a string ended by ESC", "\x1b]0;t\x1b[A", {"\x1b[A"}},
+        KeyCase{"ESC and a key is Escape and the key", "\x1bq\x1b!", {"\x1b", "q", "\x1b", "!"}},
+        KeyCase{"a cursor key stays one key", "x\x1b[1;5Cy", {"x", "\x1b[1;5C", "y"}},
+        KeyCase{"Enter split by a sequence is two", "\r\x1b[A\n", {"\r", "\x1b[A", "\r"}}));
 
 TEST(CallerKeyDecoder, APauseEndsABrokenSequence) {
   EXPECT_EQ(Decode("\x1b]0;never ended", true), Keys{}) << "nothing of it";
@@ -59,7 +51,9 @@ TEST(CallerKeyDecoder, APauseEndsABrokenSequence) {
 
 TEST(CallerKeyDecoder, KeysAfterAPauseThatEndedAStringArrive) {
   dozey::CallerKeyDecoder decoder;
-  for (const char c : std::string_view("\x1b]0;no end")) decoder.Feed(static_cast<unsigned char>(c));
+  for (const char c : std::string_view("\x1b]0;no end")) {
+    decoder.Feed(static_cast<unsigned char>(c));
+  }
   EXPECT_TRUE(decoder.Holding());
   decoder.InputIdle();
   EXPECT_FALSE(decoder.Holding());

@@ -1,0 +1,76 @@
+#include "platform/files/name_watch.h"
+
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace dozey {
+
+namespace {
+
+// File systems whose changes may come from another machine, which no watch here ever sees.
+constexpr long kShares[] = {
+    0x65735546,                     // FUSE (sshfs, smbnetfs, fusefat, exfat-fuse)
+    0x6969,                         // NFS
+    0x517B,                         // SMB
+    static_cast<long>(0xFE534D42),  // SMB2
+    static_cast<long>(0xFF534D42),  // CIFS
+    0x01021997,                     // 9P
+    0x00C36400,                     // Ceph
+    0x5346414F,                     // AFS
+    0x73757245,                     // Coda
+};
+
+bool OnAShare(const std::string& dir) {
+  struct statfs found {};
+  // A file system that cannot say what it is gets no watch: looking on the clock always works.
+  if (statfs(dir.c_str(), &found) != 0) return true;
+  for (const long share : kShares) {
+    if (static_cast<long>(found.f_type) == share) return true;
+  }
+  return false;
+}
+
+// Its last link removed or replaced (the link count changes), the file renamed away, or gone.
+constexpr std::uint32_t kGoing = IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+
+}  // namespace
+
+NameWatch::NameWatch(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (OnAShare(slash == std::string::npos ? "." : path.substr(0, slash + 1))) return;
+  fd_ = Descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC), true);
+}
+
+bool NameWatch::Follow(const std::string& path) {
+  if (!fd_.valid()) return true;
+  const int watch = inotify_add_watch(fd_.fd(), path.c_str(), kGoing);
+  if (watch != followed_ && followed_ >= 0) inotify_rm_watch(fd_.fd(), followed_);
+  followed_ = watch;
+  return watch >= 0;
+}
+
+bool NameWatch::Went() {
+  if (!fd_.valid()) return false;
+  bool went = false;
+  alignas(inotify_event) char events[4096];
+  for (;;) {
+    const ssize_t got = read(fd_.fd(), events, sizeof events);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return went;
+    for (ssize_t at = 0; at < got;) {
+      inotify_event event;
+      std::memcpy(&event, events + at, sizeof event);
+      at += static_cast<ssize_t>(sizeof event + event.len);
+      // A file followed before that goes now is no news; lost events may hide anything.
+      if (event.wd == followed_ || (event.mask & IN_Q_OVERFLOW) != 0) went = true;
+    }
+  }
+}
+
+}  // namespace dozey
