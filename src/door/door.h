@@ -8,6 +8,7 @@
 #include "door/monster_table.h"
 #include "door/player_state.h"
 #include "door/random_source.h"
+#include "door/visit_record.h"
 #include "platform/process/clock.h"
 #include "platform/console/console.h"
 #include "platform/line/link.h"
@@ -48,6 +49,7 @@ struct Door {
   PlayerState player;
   DreamSelf self;
   MonsterTable monsters{};
+  VisitRecord record;
 };
 
 }  // namespace dozey

@@ -56,6 +56,7 @@ void MakeAnnouncement(Door& door) {
   for (const std::string& line : typed) entry.push_back("  " + line);
   entry.emplace_back(kNewsSeparator);
   AppendNews(term, door.player.ProgramDir, NewsFile::News, entry);
+  door.record.announced = true;
 }
 
 }  // namespace dozey

@@ -29,6 +29,7 @@ void DailyVisitGate(Door& door) {
   door.player.StampAtGate = ReadDayStamp(door);
   door.player.TodayNumber = DayNumberOfDateText(door.clock.DateText());
   if (door.player.StampAtGate == door.player.TodayNumber) {
+    door.record.refused = true;
     RefusalScreen(door);
     return;
   }

@@ -32,6 +32,7 @@ void ReturnToHost(Door& door) {
       AppendLinesLocked(term, door.player.MailFile, step, Durability::OnDisk);
     }
     day.Stamp();
+    door.record.credited = true;
   }
   term.StopHoldingOn();
   term.ClearScreen();

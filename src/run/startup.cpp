@@ -19,6 +19,7 @@
 #include "run/drop_file.h"
 #include "run/return_to_host.h"
 #include "run/usage_text.h"
+#include "run/visit_log.h"
 #include "terminal/text.h"
 #include "terminal/utilities.h"
 
@@ -29,13 +30,13 @@ namespace {
 // What INSTALL or UNINSTALL that could not do its work exits with.
 constexpr int kSetUpFailed = 1;
 
-// The drop file of the node the command tail names; empty when it names none.
-std::string DropFilePath(const std::string& program_dir, const std::string& tail) {
+// The node the command tail names, as its drop file's name ends; empty when it names none.
+std::string NodeOfTail(const std::string& tail) {
   std::string node;
   if (tail.find("LOCAL") != std::string::npos) node = "0";
   const std::string trimmed = Trim(tail);
   if (!trimmed.empty() && trimmed.back() >= '0' && trimmed.back() <= '9') node = trimmed.back();
-  return node.empty() ? "" : HostPath(program_dir, "INFO." + node);
+  return node;
 }
 
 // On the board's own connection the caller is on standard input and output, so the sysop's
@@ -116,17 +117,27 @@ int SetUp(Door& door, void (*routine)(Door&, SysopAnswers&), std::string_view wo
   return 0;
 }
 
-int Run(Door& door, const std::string& command_tail) {
+std::unique_ptr<Console> OpenUsageConsole(Door& door) {
+  return door.devices.open_usage_console ? door.devices.open_usage_console()
+                                         : door.devices.open_console();
+}
+
+// `node` is set once the run is a visit.
+int Run(Door& door, const std::string& command_tail, std::string& node) {
   const std::string tail = UpperCase(command_tail);
+  if (tail == "--VERSION") {
+    door.term.AttachConsole(OpenUsageConsole(door));
+    ShowVersion(door.term);
+    return 0;
+  }
   door.term.WriteLocal("\x1b[2J");
   door.random.Seed(door.clock.SecondsSinceMidnight());
   door.player.ProgramDir = door.devices.program_dir;
   door.player.BoardName = door.devices.settings.BoardName;
 
   if (tail.empty() || tail == "--HELP") {
-    door.term.AttachConsole(door.devices.open_usage_console ? door.devices.open_usage_console()
-                                                            : door.devices.open_console());
-    ShowUsageText(door.term);
+    door.term.AttachConsole(OpenUsageConsole(door));
+    ShowUsageText(door.term, tail == "--HELP");
     return 0;
   }
   if (tail.find("UNINSTALL") != std::string::npos) {
@@ -136,10 +147,22 @@ int Run(Door& door, const std::string& command_tail) {
     return SetUp(door, InstallModule, "INSTALL");
   }
   // A command tail that names no node is no visit: the run ends as if nothing had happened.
-  const std::string drop_file_path = DropFilePath(door.player.ProgramDir, tail);
-  if (drop_file_path.empty()) return 0;
-  Visit(door, drop_file_path);
+  node = NodeOfTail(tail);
+  if (node.empty()) return 0;
+  Visit(door, HostPath(door.player.ProgramDir, "INFO." + node));
   return 0;
+}
+
+VisitOutcome OutcomeOf(VisitEnd::Cause cause) {
+  switch (cause) {
+    case VisitEnd::Cause::HangUp: return VisitOutcome::HangUp;
+    case VisitEnd::Cause::Time: return VisitOutcome::Time;
+    case VisitEnd::Cause::Idle: return VisitOutcome::Idle;
+    case VisitEnd::Cause::Error: return VisitOutcome::Error;
+    case VisitEnd::Cause::Stop:
+    case VisitEnd::Cause::None: break;
+  }
+  return VisitOutcome::Stop;
 }
 
 }  // namespace
@@ -147,10 +170,14 @@ int Run(Door& door, const std::string& command_tail) {
 int RunDozey(const std::string& command_tail, Devices& devices) {
   Door door(devices);
   int status = 0;
+  std::string node;
+  VisitOutcome outcome = VisitOutcome::Error;
   try {
-    status = Run(door, command_tail);
+    status = Run(door, command_tail, node);
+    outcome = door.record.refused ? VisitOutcome::Refused : VisitOutcome::Home;
   } catch (const DoorExit&) {
     // A hang-up, the end of the caller's time, a stop signal: routine ends, nothing to log.
+    outcome = OutcomeOf(door.term.EndCause());
   } catch (const std::exception& error) {
     // The error trap: whatever went wrong, the visit ends quietly and the host carries on.
     LogTrappedError(door.clock, error.what());
@@ -161,6 +188,7 @@ int RunDozey(const std::string& command_tail, Devices& devices) {
     door.term.Shutdown();
   } catch (...) {
   }
+  if (!node.empty()) LogVisit(node, door, outcome);
   return status;
 }
 

@@ -6,7 +6,13 @@
 
 namespace dozey {
 
-void ShowUsageText(Terminal& term) {
+namespace {
+
+constexpr std::string_view kVersionLine = "Dozey " DOZEY_VERSION;
+
+}  // namespace
+
+void ShowUsageText(Terminal& term, bool help) {
   term.Locate(5, 1);
   term.WriteLocalLine("DOZEY can't be run from the command line..(other than to install,");
   term.WriteLocalLine("or to uninstall it.)");
@@ -17,7 +23,16 @@ void ShowUsageText(Terminal& term) {
   term.WriteLocalLine("DOZEY will then be controlled automagically by WYRM.");
   term.Locate(13, 1);
   term.WriteLocalLine("If you _really_ want to remove DOZEY, type DOZEY UNINSTALL <ENTER>");
+  if (!help) return;
+  term.Locate(15, 1);
+  term.WriteLocalLine("DOZEY --VERSION <ENTER> names this build: " + std::string(kVersionLine));
+  term.Locate(17, 1);
+  term.WriteLocalLine("The sysop's keys while a caller plays on a serial line or LOCAL:");
+  term.WriteLocalLine("  Alt-H  hang up the caller      Up, Down  give, take 5 minutes");
+  term.WriteLocalLine("  Alt-C  chat with the caller (Alt-C or Esc ends the chat)");
 }
+
+void ShowVersion(Terminal& term) { term.WriteLocalLine(kVersionLine); }
 
 void ShowSetUpElsewhere(Terminal& term, const std::string& program_path, std::string_view word) {
   const std::string dir = program_path.substr(0, program_path.rfind('/') + 1);

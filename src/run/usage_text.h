@@ -7,8 +7,12 @@ namespace dozey {
 
 class Terminal;
 
-// What a sysop who starts the program by hand sees on the local screen.
-void ShowUsageText(Terminal& term);
+// What a sysop who starts the program by hand sees on the local screen; with `--help`, also
+// the other command words and the sysop's keys.
+void ShowUsageText(Terminal& term, bool help);
+
+// `--version`: the one line that names this build.
+void ShowVersion(Terminal& term);
 
 // Why INSTALL or UNINSTALL (`word`), found through PATH, did nothing here, and the lines to
 // type instead.

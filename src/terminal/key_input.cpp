@@ -16,6 +16,8 @@ constexpr double kCallerEscapeSeconds = 0.25;
 
 std::string Terminal::GetKey() {
   std::string key = console_->ReadKey();
+  // Keys typed after a sysop's key have been read already: they wait for no new input.
+  while (SysopKey(key)) key = console_->ReadKey();
   if (key.empty() && !LocalMode) return ReadRemoteKey();
   return key;
 }

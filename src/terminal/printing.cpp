@@ -70,6 +70,7 @@ void Terminal::PrintText(std::string_view text) {
 }
 
 void Terminal::Emit(std::string_view segment) {
+  screen_record_.Add(segment);
   WriteLocal(segment);
   if (!LocalMode) SendRemote(segment);
 }
@@ -99,6 +100,7 @@ void Terminal::ClearScreen() {
 
 void Terminal::Locate(int row, int column) {
   const std::string sequence = CursorTo(row, column);
+  screen_record_.Add(sequence);
   SendRemote(sequence);
   WriteLocal(sequence);
 }

@@ -33,6 +33,9 @@ void Terminal::AttachConsole(std::unique_ptr<Console> console) {
 
 void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
                               std::string_view comm_driver) {
+  // The board's own connection leaves the sysop no console of the visit's own.
+  sysop_console_ = console_->InputFd() >= 0;
+  if (sysop_console_) visit_clock_.WatchForTheSysop();
   if (baud_rate == 0) {
     LocalMode = true;
     keyboard_only_ = true;
@@ -70,12 +73,20 @@ void Terminal::CarrierCheck(bool ask_the_line) {
   if (visit_end_.HoldingOn()) return;
   // Where keys come from the sysop's terminal alone, it is the caller's: it going away, or
   // having no keyboard at all, is a hang-up.
-  if (StopSignalled() || (keyboard_only_ && (HangUpSignalled() || console_->Gone()))) ExitDoor();
+  if (StopSignalled()) {
+    visit_end_.EndedBy(VisitEnd::Cause::Stop);
+    ExitDoor();
+  }
+  if (keyboard_only_ && (HangUpSignalled() || console_->Gone())) {
+    visit_end_.EndedBy(VisitEnd::Cause::HangUp);
+    ExitDoor();
+  }
   if (LocalMode) return;
   if (ask_the_line ? link_->CarrierLost() : link_->CarrierKnownLost()) CarrierDropped();
 }
 
 void Terminal::CarrierDropped() {
+  visit_end_.EndedBy(VisitEnd::Cause::HangUp);
   sender_.Drop();
   SetLocalForeground(12);
   WriteLocalLine("");
@@ -99,6 +110,7 @@ void Terminal::HoldOnToTheEnd() {
 void Terminal::StopHoldingOn() { visit_end_.HandOver(); }
 
 void Terminal::LogFatalError(const std::string& error_text) {
+  visit_end_.EndedBy(VisitEnd::Cause::Error);
   LogErrorLine(clock_, error_text);
   ExitDoor();
 }

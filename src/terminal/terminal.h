@@ -11,6 +11,7 @@
 #include "platform/process/clock.h"
 #include "terminal/caller_sender.h"
 #include "terminal/line_editor.h"
+#include "terminal/screen_record.h"
 #include "terminal/visit_clock.h"
 #include "terminal/visit_end.h"
 
@@ -94,6 +95,9 @@ class Terminal final : private EditorTerminal {
   // that ExitDoor makes (a program's first exception sorts its whole unwind table).
   void EndOfRun() { visit_end_.EndRun(); }
   bool RunEnded() const { return visit_end_.RunEnded(); }
+  VisitEnd::Cause EndCause() const { return visit_end_.EndCause(); }
+  // For what is written once the visit is over: a lock waited on no longer minds a hang-up.
+  void HoldOnAfterTheEnd() { visit_end_.HoldOn(); }
   void PurgeInput();
   void Delay(int ticks);  // clock ticks; keys are neither read nor discarded
   // A delay that ends sooner once `woken` says so, which is asked whenever `fd` has something
@@ -142,6 +146,14 @@ class Terminal final : private EditorTerminal {
   double Now() override { return visit_clock_.Now(); }
   void KeyCame();
   void CheckIdle();
+  // The sysop's keys at the console of a visit (see sysop_keys.cpp): true when `key` was one
+  // and has been done, so it is no key of the caller's.
+  bool SysopKey(const std::string& key);
+  // The sysop and the caller type to each other until the sysop ends it; the caller's screen
+  // is drawn again after, and the chat's time is the caller's own.
+  void SysopChat();
+  void ChatKey(const std::string& key, int colour, int& last_colour);
+  void ShowTimeLeft();
   [[noreturn]] void CarrierDropped();
   // The caller's line cannot be used: the sysop is told and the run ends with `error_text`
   // logged.
@@ -159,6 +171,9 @@ class Terminal final : private EditorTerminal {
   bool console_attached_ = false;
   bool port_open_ = false;
   bool keyboard_only_ = false;  // local mode, or a port number that opens no line
+  bool sysop_console_ = false;  // the visit's own console: the sysop's keys and status row
+  long minutes_shown_ = -1;     // the minutes left on the sysop's status row
+  ScreenRecord screen_record_;
   VisitEnd visit_end_;
   VisitClock visit_clock_{clock_};
   CallerSender sender_;

@@ -17,9 +17,19 @@ void Terminal::SetTimeLimit(long seconds) { visit_clock_.SetTimeLimit(seconds); 
 
 void Terminal::CheckTime() {
   if (visit_clock_.TimeUp()) TimeExpired();
+  if (!sysop_console_) return;
+  if (visit_clock_.CheckTimeWarning() != TimeWarning::None) {
+    // As the idle warning: a bell for the caller, the sysop's status row in red.
+    RingBell();
+    minutes_shown_ = -1;
+  }
+  if (visit_clock_.MinutesLeft() != minutes_shown_) ShowTimeLeft();
 }
 
-void Terminal::TimeExpired() { EndOfTime("Time Has EXPIRED"); }
+void Terminal::TimeExpired() {
+  visit_end_.EndedBy(VisitEnd::Cause::Time);
+  EndOfTime("Time Has EXPIRED");
+}
 
 void Terminal::EndOfTime(std::string_view message) {
   visit_end_.TimeRunsOut();
@@ -52,6 +62,7 @@ void Terminal::CheckIdle() {
       WriteLocalAt(25, kIdleWarningColumn, 12, 0, kIdleWarning);
       return;
     case IdleState::Expired:
+      visit_end_.EndedBy(VisitEnd::Cause::Idle);
       EndOfTime("Idle Time Has EXPIRED");
   }
 }

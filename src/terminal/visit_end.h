@@ -6,6 +6,14 @@ namespace dozey {
 // hang-up and a held line still do.
 class VisitEnd {
  public:
+  // What ended the visit, when something did before the way home: the first one found counts,
+  // so a caller who hangs up while the time-up message goes out still ran out of time.
+  enum class Cause { None, HangUp, Time, Idle, Stop, Error };
+  void EndedBy(Cause cause) {
+    if (cause_ == Cause::None) cause_ = cause;
+  }
+  Cause EndCause() const { return cause_; }
+
   // The time-up message is on its way out; a caller's screen held to the end of the time
   // ends the visit no second time. While holding on, the hand-over goes on regardless.
   void TimeRunsOut() {
@@ -27,6 +35,7 @@ class VisitEnd {
  private:
   enum class Stage { Visiting, TimeExpiring, HoldingOn, HandedOver, RunEnded };
   Stage stage_ = Stage::Visiting;
+  Cause cause_ = Cause::None;
 };
 
 }  // namespace dozey

@@ -68,6 +68,25 @@ TEST(CommandLine, TheUsageTextIntoAPipeIsPlainLinesAndHelpShowsItToo) {
     if (piped) {
       EXPECT_EQ(door.output().find('\x1b'), std::string::npos) << "no escape sequence in a pipe";
     }
+    // --help adds the other command words below the usage.
+    const bool help = std::string(command).find("--help") != std::string::npos;
+    EXPECT_EQ(screen.Row(piped ? 7 : 15),
+              help ? "DOZEY --VERSION <ENTER> names this build: Dozey " DOZEY_VERSION : "")
+        << command;
+    EXPECT_EQ(screen.Row(piped ? 9 : 18),
+              help ? "  Alt-H  hang up the caller      Up, Down  give, take 5 minutes" : "")
+        << command;
+  }
+  EXPECT_EQ(host.Names(), std::vector<std::string>{"dozey"});
+}
+
+TEST(CommandLine, VersionIsOneLineAndTouchesNoFile) {
+  HostDir host;
+  for (const char* command : {"./dozey --version | cat", "./dozey --VERSION"}) {
+    PtySession door(Shell(host.path(), command));
+    ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+    EXPECT_EQ(door.screen().Row(1), "Dozey " DOZEY_VERSION) << command << door.screen().Dump();
+    EXPECT_EQ(door.screen().Row(2), "") << command;
   }
   EXPECT_EQ(host.Names(), std::vector<std::string>{"dozey"});
 }
@@ -153,9 +172,16 @@ TEST_P(SilentEnds, EndQuietlyWithStatusZero) {
   if (GetParam().drop_file && !GetParam().drop_file->empty()) {
     expected.insert(expected.begin(), "INFO.3");
   }
-  if (GetParam().failed != nullptr) expected.insert(expected.begin(), "DEBUG.MUL");
+  // A run that names a node is a visit, and the log of visits says how it ended.
+  if (GetParam().failed != nullptr) expected.insert(expected.begin(), {"DEBUG.MUL", "DOZEY.LOG"});
   EXPECT_EQ(host.Names(), expected) << "an empty drop file is deleted, nothing else is created";
   if (GetParam().failed == nullptr) return;
+  const std::string visits = host.Read("DOZEY.LOG");
+  const std::string visit = ": error, nothing handed over Date >";
+  const std::size_t date = visits.find(visit);
+  ASSERT_NE(date, std::string::npos) << visits;
+  EXPECT_EQ(visits.rfind("Node 3 player ", 0), 0u) << visits;
+  EXPECT_TRUE(LooksLikeDateAndTime(visits.substr(date + visit.size()))) << visits;
 
   const std::string log = host.Read("DEBUG.MUL");
   const std::string message = std::string(GetParam().failed) + " " + host.File("INFO.3") + ": " +

@@ -152,9 +152,11 @@ TEST_F(EscapeSequences, FromTheSysopsKeyboardDoNothingAtAnyPrompt) {
   WriteDropFile("0");
   PtySession console(host.Door({"LOCAL"}));
   TypingEnd sysop = SysopAt(console);
+  // The Up arrow, first of the callers' keys, is the sysop's own: five minutes more.
+  const std::string keys = kCallersKeys.substr(3);
   // The bell is the caller's; a local visit has none to ring.
   ASSERT_NO_FATAL_FAILURE(
-      VisitTypingSequences(sysop, kTerminalsOwn + kCallersKeys + kSysopsAltKeys, ""));
+      VisitTypingSequences(sysop, kTerminalsOwn + keys + kSysopsAltKeys, ""));
   ExpectCleanExit(console.WaitForExit(kExitTimeoutMs));
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
 }

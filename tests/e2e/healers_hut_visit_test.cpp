@@ -35,7 +35,7 @@ TEST(HealersHutVisit, FromTheSquareToTheHutAndBackThenQuit) {
       << door.screen().Dump();
   ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
-  const std::vector<std::string> files{"DOZEY.CFG", "DOZEY.DTE", "INFO.0", "dozey"};
+  const std::vector<std::string> files{"DOZEY.CFG", "DOZEY.DTE", "DOZEY.LOG", "INFO.0", "dozey"};
   EXPECT_EQ(host.Names(), files) << "the hut gave nothing to credit, so no mail";
 }
 

@@ -35,7 +35,8 @@ class LocalVisit : public testing::Test {
     EXPECT_EQ(host.DayStamp(1), kInstallStamp);
     EXPECT_EQ(host.DayStamp(3), kInstallStamp);
     EXPECT_EQ(host.Read("DOZEY.DTE").size(), 2000u);
-    const std::vector<std::string> files{"DOZEY.CFG", "DOZEY.DTE", "INFO.0", "dozey"};
+    const std::vector<std::string> files{"DOZEY.CFG", "DOZEY.DTE", "DOZEY.LOG", "INFO.0",
+                                         "dozey"};
     EXPECT_EQ(host.Names(), files)
         << "nothing was gained, so no mail; no lock or temporary file is left";
   }
@@ -48,7 +49,8 @@ TEST_F(LocalVisit, StatusLineThenEntryDreamThenGetOut) {
   ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
   const Screen& screen = door.screen();
   const std::string status = "ann lee (Grey Knight) on port 0 at 0";
-  EXPECT_EQ(screen.Row(25), status);
+  EXPECT_EQ(screen.Row(25), status + std::string(8, ' ') + "30 min left")
+      << "the caller's minutes left beside the line";
   for (int column = 1; column <= static_cast<int>(status.size()); ++column) {
     if (status[static_cast<std::size_t>(column - 1)] != ' ') {
       EXPECT_EQ(screen.Colour(25, column), 11) << "column " << column;

@@ -11,18 +11,14 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/serial_visit.h"
 #include "e2e/whole_visit.h"
 #include "support/child_process.h"
 
 namespace {
 
-class SerialLine : public testing::Test {
+class SerialLine : public SerialVisit {
  protected:
-  void SetUp() override {
-    host.Write("DOZEY.CFG", "BoardName=Demo Board\r\nCOM1=" + line.device() + "\r\n");
-    host.WriteDayStamps(500, kInstallStamp);
-  }
-
   void WriteDropFile(const std::string& speed, const std::string& minutes = "30") {
     DropFile drop;
     drop.com_port = "1";
@@ -30,26 +26,6 @@ class SerialLine : public testing::Test {
     drop.minutes = minutes;
     host.Write("INFO.1", drop.Text());
   }
-
-  // The caller's terminal as the bytes sent on the line so far draw it.
-  const Screen& CallerScreen() {
-    caller_ = std::make_unique<Screen>();
-    caller_->Feed(line.received());
-    return *caller_;
-  }
-
-  // A visit that did not end through the return to the host leaves the host's files alone.
-  void ExpectNothingHandedOver() {
-    EXPECT_EQ(host.DayStamp(2), kInstallStamp);
-    EXPECT_FALSE(host.Exists("MAIL1.DAT"));
-    EXPECT_TRUE(host.LockFiles().empty());
-  }
-
-  PtyPair line;
-  HostDir host;
-
- private:
-  std::unique_ptr<Screen> caller_;
 };
 
 TEST_F(SerialLine, CallerGetsTheVisitAndTheSysopSeesItToo) {
@@ -59,7 +35,7 @@ TEST_F(SerialLine, CallerGetsTheVisitAndTheSysopSeesItToo) {
   ASSERT_TRUE(door.ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door.screen().Dump();
   ExpectEntryDream(CallerScreen());
   ExpectEntryDream(door.screen());
-  EXPECT_EQ(door.screen().Row(25), "ann lee (Grey Knight) on port 1 at 19200");
+  EXPECT_EQ(door.screen().Row(25), "ann lee (Grey Knight) on port 1 at 19200    30 min left");
   EXPECT_EQ(CallerScreen().Row(25), "") << "the status line is the sysop's alone";
 
   line.Send("E");

@@ -34,7 +34,7 @@ const std::string kNews = "Ann announces...\r\n  Hello all\r\n"
 
 struct Outcome {
   std::string sent;  // what reached the caller
-  std::string mail, news;
+  std::string mail, news, log;
   std::int32_t stamp = 0;
   std::vector<std::string> strays;  // files other than the host's own
   int restored = 0;
@@ -78,6 +78,8 @@ Outcome Visit(long cut) {
       outcome.mail = Contents(entry.path());
     } else if (name == "LOGNOW.TXT") {
       outcome.news = Contents(entry.path());
+    } else if (name == "DOZEY.LOG") {
+      outcome.log = Contents(entry.path());
     } else if (name == "DOZEY.DTE") {
       const std::string stamps = Contents(entry.path());
       if (stamps.size() >= 8) std::memcpy(&outcome.stamp, stamps.data() + 4, 4);
@@ -94,6 +96,8 @@ TEST(HangUpSweep, TheHostGetsAllOfTheDreamOrNoneOfIt) {
   ASSERT_EQ(whole.mail.substr(0, kTransfer.size()), kTransfer);
   ASSERT_NE(whole.mail.find("`E"), std::string::npos) << whole.mail;
   ASSERT_EQ(whole.news, kNews);
+  ASSERT_EQ(whole.log.substr(0, whole.log.find(" Date >")),
+            "Node 1 player 1 Grey Knight: home, 1001 gold, 251 experience, an announcement");
   const std::size_t farewell = whole.sent.find(kFarewell);
   ASSERT_NE(farewell, std::string::npos);
   const long farewell_end = static_cast<long>(farewell + kFarewell.size());
@@ -109,13 +113,20 @@ TEST(HangUpSweep, TheHostGetsAllOfTheDreamOrNoneOfIt) {
     const Outcome o = Visit(cut);
     EXPECT_GE(o.restored, 1);
     EXPECT_TRUE(o.strays.empty()) << o.strays.front();
+    // The log of visits has the visit's one line, saying what the host got.
     if (cut <= farewell_end) {
       EXPECT_EQ(o.mail, "");
       EXPECT_NE(o.stamp, whole.stamp);
+      const std::string given = o.news.empty() ? "nothing handed over" : "an announcement";
+      EXPECT_EQ(o.log.substr(0, o.log.find(" Date >")),
+                "Node 1 player 1 Grey Knight: hang-up, " + given);
     } else {
       EXPECT_EQ(o.mail, whole.mail);
       EXPECT_EQ(o.stamp, whole.stamp);
+      EXPECT_EQ(o.log.substr(0, o.log.find(" Date >")),
+                whole.log.substr(0, whole.log.find(" Date >")));
     }
+    EXPECT_EQ(o.log.find("\r\n"), o.log.size() - 2) << o.log;
     // The announcement is written whole when it is written at all.
     EXPECT_TRUE(o.news.empty() || o.news == kNews) << o.news;
     if (::testing::Test::HasFailure()) break;

@@ -146,6 +146,10 @@ TEST_F(StartUp, TheIdleTimeOutOfTheSettingsEndsAVisit) {
   Run("LOCAL");  // no key ever comes
   EXPECT_NE(console_->output.find("Idle Time Has EXPIRED"), std::string::npos);
   EXPECT_LT(clock_.waited, 200) << "long before the caller's 30 minutes";
+  std::ifstream log(dir_ / "DOZEY.LOG", std::ios::binary);
+  std::string line;
+  std::getline(log, line);
+  EXPECT_EQ(line.substr(0, line.find(" Date >")), "Node 0 player 1 Grey Knight: idle, nothing handed over");
 }
 
 TEST_F(StartUp, OnlyTheDropFilesStartIsRead) {

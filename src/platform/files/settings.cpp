@@ -43,6 +43,10 @@ void ApplyLine(std::string_view line, Settings& settings) {
   if (equals == std::string_view::npos) return;
   const std::string key = UpperCase(TrimBlanks(line.substr(0, equals)));
   const std::string_view value = TrimBlanks(line.substr(equals + 1));
+  if (key == "LOGFILE") {
+    settings.LogFile = std::string(value);
+    return;
+  }
   if (value.empty()) return;
   if (key == "BOARDNAME") {
     settings.BoardName = std::string(value);

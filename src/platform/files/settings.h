@@ -11,6 +11,7 @@ struct Settings {
   std::map<int, std::string> com_devices;  // COM<n>= lines
   bool caller_utf8 = false;  // CallerCharset=UTF-8: the caller's terminal shows UTF-8
   long IdleMinutes = 0;  // a caller who types nothing this long is gone; 0: no such time-out
+  std::string LogFile = "DOZEY.LOG";  // the log of visits; LogFile= with nothing: none
 
   std::string ComDevice(int port) const;  // the setting, or /dev/ttyS<n-1>
 };

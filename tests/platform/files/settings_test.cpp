@@ -84,3 +84,29 @@ TEST(Settings, FileIsFoundInUpperOrLowerCaseOnly) {
 }
 
 }  // namespace
+
+TEST(Settings, TheLogOfVisitsIsDozeyLogUnlessNamedOrEmptied) {
+  EXPECT_EQ(ParseSettings("").LogFile, "DOZEY.LOG");
+  EXPECT_EQ(ParseSettings("LogFile = /var/log/dozey.log\r\n").LogFile, "/var/log/dozey.log");
+  EXPECT_EQ(ParseSettings("LogFile=DOZEY.LOG\r\nlogfile=  ; none\r\n").LogFile, "");
+}
+
+// The sample the release files carry sets every setting to what it is without a file.
+TEST(Settings, TheReleasedSampleGivesTheDefaults) {
+  std::ifstream file(DOZEY_SOURCE_DIR "/docs/DOZEY.CFG.sample", std::ios::binary);
+  ASSERT_TRUE(file) << "docs/DOZEY.CFG.sample";
+  const std::string text{std::istreambuf_iterator<char>(file), {}};
+  const dozey::Settings sample = ParseSettings(text);
+  const dozey::Settings defaults;
+  EXPECT_EQ(sample.BoardName, defaults.BoardName);
+  EXPECT_EQ(sample.caller_utf8, defaults.caller_utf8);
+  EXPECT_EQ(sample.IdleMinutes, defaults.IdleMinutes);
+  EXPECT_EQ(sample.LogFile, defaults.LogFile);
+  for (int port = 1; port <= 9; ++port) {
+    EXPECT_EQ(sample.ComDevice(port), defaults.ComDevice(port)) << port;
+  }
+  // Every key the program reads is in the sample.
+  for (const char* key : {"BoardName=", "COM1=", "CallerCharset=", "IdleMinutes=", "LogFile="}) {
+    EXPECT_NE(text.find(std::string("\n") + key), std::string::npos) << key;
+  }
+}

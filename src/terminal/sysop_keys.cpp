@@ -1,0 +1,48 @@
+#include <string>
+#include <string_view>
+
+#include "terminal/terminal.h"
+
+namespace dozey {
+
+namespace {
+
+// The PC's two-byte keys, byte 0 and the scan code, which no prompt takes.
+constexpr std::string_view kAltH("\0#", 2);  // hang up the caller
+constexpr std::string_view kAltC("\0.", 2);  // chat
+constexpr std::string_view kUp("\0H", 2);    // five minutes more
+constexpr std::string_view kDown("\0P", 2);  // five minutes less
+
+constexpr double kTimeStep = 5 * 60;
+
+// The minutes left stand on the sysop's status row between the caller's line and the idle
+// warning, right next to it.
+constexpr int kTimeLeftColumn = 44;
+constexpr std::size_t kTimeLeftWidth = 12;
+
+}  // namespace
+
+bool Terminal::SysopKey(const std::string& key) {
+  if (!sysop_console_ || key.size() != 2 || key[0] != '\0') return false;
+  // On the way home, or once the time is up, the visit is no longer the sysop's to change.
+  if (visit_end_.HoldingOn() || visit_end_.TimeExpiring() || visit_end_.RunEnded()) return false;
+  if (key == kAltH) CarrierDropped();
+  if (key == kAltC) {
+    SysopChat();
+  } else if (key == kUp || key == kDown) {
+    visit_clock_.AddTime(key == kUp ? kTimeStep : -kTimeStep);
+    CheckTime();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void Terminal::ShowTimeLeft() {
+  minutes_shown_ = visit_clock_.MinutesLeft();
+  std::string text = std::to_string(minutes_shown_) + " min left";
+  text.insert(0, kTimeLeftWidth - std::min(kTimeLeftWidth, text.size()), ' ');
+  WriteLocalAt(25, kTimeLeftColumn, minutes_shown_ <= 2 ? 12 : 11, 0, text);
+}
+
+}  // namespace dozey

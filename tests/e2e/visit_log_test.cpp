@@ -1,0 +1,119 @@
+// The log of visits: nodes on one WYRM directory, each ending its visit another way at the
+// same time, leave one whole line each in DOZEY.LOG, dated as DEBUG.MUL's lines are.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/expected_screens.h"
+#include "e2e/host_dir.h"
+
+namespace {
+
+// Each node's player and the ending the test gives the visit.
+struct Node {
+  int number;
+  const char* minutes;
+  const char* logged;  // the line's text before " Date >"
+};
+
+const Node kNodes[] = {
+    {1, "30", "Node 1 player 1 Grey Knight: home, nothing handed over"},
+    {2, "30", "Node 2 player 2 Grey Knight: refused, nothing handed over"},
+    {3, "30", "Node 3 player 3 Grey Knight: hang-up, nothing handed over"},
+    {4, "0.15", "Node 4 player 4 Grey Knight: time, nothing handed over"},
+    {5, "30", "Node 5 player 5 Grey Knight: stopped, nothing handed over"},
+    {6, "30", "Node 6 player unknown: error, nothing handed over"},
+};
+
+// Player n's stamp is record n + 1.
+std::string DayStamps(int records, std::int32_t day, int player_stamped_today) {
+  std::string stamps;
+  for (int record = 1; record <= records; ++record) {
+    const std::int32_t stamp = record == player_stamped_today + 1 ? TodayNumber() : day;
+    char bytes[4];
+    std::memcpy(bytes, &stamp, 4);
+    stamps.append(bytes, 4);
+  }
+  return stamps;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end == std::string::npos ? text.size() : end + 2;
+  }
+  return lines;
+}
+
+TEST(VisitLog, EveryWayAVisitEndsLeavesOneWholeLine) {
+  HostDir host;
+  host.Write("DOZEY.CFG", "BoardName=Log Board\r\n");
+  host.Write("DOZEY.DTE", DayStamps(500, kInstallStamp, 2));
+  for (const Node& node : kNodes) {
+    if (node.number == 6) continue;  // no drop file: the visit ends on the error
+    DropFile drop;
+    drop.player_number = std::to_string(node.number);
+    drop.minutes = node.minutes;
+    drop.com_port = "1";
+    drop.speed = "57600";
+    drop.driver = "FOSSIL";
+    host.Write("INFO." + std::to_string(node.number), drop.Text());
+  }
+  std::vector<std::unique_ptr<PtySession>> doors;
+  for (const Node& node : kNodes) {
+    doors.push_back(std::make_unique<PtySession>(host.Door({std::to_string(node.number)})));
+  }
+  PtySession& home = *doors[0];
+  PtySession& refused = *doors[1];
+  PtySession& hang_up = *doors[2];
+  PtySession& stopped = *doors[4];
+  for (PtySession* door : {&home, &hang_up, &stopped}) {
+    ASSERT_TRUE(door->ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door->screen().Dump();
+  }
+  ASSERT_TRUE(refused.ReadUntil("Perhaps after a good nights rest", kScreenTimeoutMs))
+      << refused.screen().Dump();
+  // The caller whose 9 seconds run out meanwhile ends with the others.
+  home.Send("G");
+  refused.Send(" ");
+  hang_up.HangUp();
+  kill(stopped.pid(), SIGTERM);
+  for (auto& door : doors) ExpectCleanExit(door->WaitForExit(kExitTimeoutMs));
+
+  std::vector<std::string> logged = Lines(host.Read("DOZEY.LOG"));
+  ASSERT_EQ(logged.size(), std::size(kNodes)) << host.Read("DOZEY.LOG");
+  static const std::regex whole_line(
+      "(.*) Date >[01][0-9]-[0-3][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]");
+  std::vector<std::string> texts;
+  for (const std::string& line : logged) {
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(line, parts, whole_line)) << line;
+    texts.push_back(parts[1]);
+  }
+  std::vector<std::string> expected;
+  for (const Node& node : kNodes) expected.emplace_back(node.logged);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, expected);
+  EXPECT_TRUE(host.LockFiles().empty());
+}
+
+TEST(VisitLog, LogFileNamesAnotherFileOrNone) {
+  for (const std::string setting : {"LogFile=visits.txt", "LogFile="}) {
+    HostDir host;
+    host.Write("DOZEY.CFG", setting + "\r\n");
+    host.WriteDayStamps(500, kInstallStamp);
+    PtySession door(host.Door({"3"}));
+    ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+    EXPECT_FALSE(host.Exists("DOZEY.LOG")) << setting;
+    EXPECT_EQ(host.Exists("VISITS.TXT"), setting == "LogFile=visits.txt") << setting;
+  }
+}
+
+}  // namespace
