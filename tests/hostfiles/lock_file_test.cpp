@@ -251,17 +251,18 @@ TEST(FileLockOnAForgetfulDisk, OwnLockIsKnownAndRemovedWhateverNumberItShows) {
           lock_path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
     }
     file_system_switches::links_refused = true;
-    file_system_switches::numbers_renewed_at_close = true;
+    file_system_switches::forgetful_kernel = true;
     {
       dozey::FileLock lock(here.term, here.Path("DOZEY.DTE"));
       here.term.Flush();
       EXPECT_EQ(here.Output().find("Locking regardless") != std::string::npos, stale_one_there)
           << "a lock is taken over only when it was stale: " << stale_one_there;
       EXPECT_EQ(Contents(lock_path), kLock);
+      file_system_switches::ForgetFiles();
       lock.Unlock();
     }
     file_system_switches::links_refused = false;
-    file_system_switches::numbers_renewed_at_close = false;
+    file_system_switches::forgetful_kernel = false;
     EXPECT_FALSE(Exists(lock_path)) << "the own lock was given back: " << stale_one_there;
   }
 }

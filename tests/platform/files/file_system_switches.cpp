@@ -8,24 +8,24 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <map>
-#include <utility>
 
 namespace file_system_switches {
 
 bool killed_at_link = false;
 bool links_refused = false;
-bool numbers_renewed_at_close = false;
+bool forgetful_kernel = false;
+
+namespace {
+
+unsigned long long g_forgotten = 0;  // how often the kernel forgot the closed files
+
+}  // namespace
+
+void ForgetFiles() { ++g_forgotten; }
 
 }  // namespace file_system_switches
 
 namespace {
-
-// How often each file (device, inode) was closed while numbers are renewed.
-std::map<std::pair<unsigned long long, unsigned long long>, unsigned long long>& Closes() {
-  static std::map<std::pair<unsigned long long, unsigned long long>, unsigned long long> closes;
-  return closes;
-}
 
 int LinkAnswer() {
   if (file_system_switches::killed_at_link) raise(SIGKILL);
@@ -70,20 +70,17 @@ extern "C" int link(const char* from, const char* to) {
 
 extern "C" int close(int fd) {
   static const auto real = Real<int (*)(int)>("close");
-  struct stat status {};
-  if (file_system_switches::numbers_renewed_at_close && fstat(fd, &status) == 0 &&
-      S_ISREG(status.st_mode)) {
-    ++Closes()[{status.st_dev, status.st_ino}];
-  }
-  return real(fd);
+  const int closed = real(fd);
+  if (file_system_switches::forgetful_kernel) file_system_switches::ForgetFiles();
+  return closed;
 }
 
 extern "C" int stat64(const char* __restrict path, struct stat64* __restrict status) noexcept {
   static const auto real = Real<int (*)(const char*, struct stat64*)>("stat64");
   const int looked = real(path, status);
-  if (looked == 0 && file_system_switches::numbers_renewed_at_close) {
-    const auto closed = Closes().find({status->st_dev, status->st_ino});
-    if (closed != Closes().end() && !OpenHere(*status)) status->st_ino += closed->second << 32;
+  if (looked == 0 && file_system_switches::forgetful_kernel && S_ISREG(status->st_mode) &&
+      !OpenHere(*status)) {
+    status->st_ino += file_system_switches::g_forgotten << 32;
   }
   return looked;
 }

@@ -7,9 +7,10 @@ namespace file_system_switches {
 
 extern bool killed_at_link;  // the process dies (SIGKILL) at its next link
 extern bool links_refused;   // a file system without hard links (FAT, exFAT)
-// A FUSE mount whose kernel forgets every file as soon as it is closed, as one under memory
-// pressure may: a look by name shows the file a new inode number after each close, while an
-// open file keeps the number it has.
-extern bool numbers_renewed_at_close;
+// A FUSE mount whose kernel forgets the files nothing holds open, as one under memory
+// pressure may, at every close and at each ForgetFiles(): a look by name shows such a file a
+// new inode number after each, while an open file keeps the number it has.
+extern bool forgetful_kernel;
+void ForgetFiles();
 
 }  // namespace file_system_switches
