@@ -55,19 +55,24 @@ std::optional<FoundLock> FindHolder(const std::string& lock_path) {
 }
 
 // The lock this node made, as it wrote it. Whether the share keeps one inode number for both
-// names of a file shows in the number the lock name has now; when another node's file stands
-// there already, the numbers differ and only size and time tell.
-FileLock::Mark MarkOf(const std::string& lock_path, const FileVersion& written) {
+// names of a file it was linked under shows in the number the lock name has now; when another
+// node's file stands there already, the numbers differ and only size and time tell. A lock
+// made in place had no second name to show it.
+FileLock::Mark MarkOf(const std::string& lock_path, const MadeFile& made) {
+  if (!made.linked) return {made.version, false};
   const std::optional<FileVersion> now = VersionOf(lock_path);
-  return {written, now && now->device == written.device && now->inode == written.inode};
+  return {made.version,
+          now && now->device == made.version.device && now->inode == made.version.inode};
 }
 
 // A stale lock taken over: renamed in place in one step, so what the name shows a moment
-// later is this node's file, long before any other node could take it over in turn.
-FileLock::Mark MarkOfReplaced(const std::string& lock_path, const FileIdentity& made) {
+// later is this node's file, long before any other node could take it over in turn. Size and
+// time alone tell it: a rename keeps the number a FUSE mount gave the file, and that number
+// is made up afresh once the kernel forgets the file, so it proves nothing.
+FileLock::Mark MarkOfReplaced(const std::string& lock_path) {
   const std::optional<FileVersion> now = VersionOf(lock_path);
   if (!now) throw FileError("the lock just made is gone: " + lock_path);
-  return {*now, now->device == made.device && now->inode == made.inode};
+  return {*now, false};
 }
 
 // One test: the lock made when it was free, or else the lock that holds the file (nothing
@@ -78,7 +83,7 @@ std::optional<FileLock::Mark> TryTake(const std::string& lock_path,
                                       std::optional<FoundLock>& holder) {
   holder = FindHolder(lock_path);
   if (holder) return std::nullopt;
-  const std::optional<FileVersion> made = CreateExclusive(lock_path, kLockContent);
+  const std::optional<MadeFile> made = CreateExclusive(lock_path, kLockContent);
   if (made) {
     const FileLock::Mark mark = MarkOf(lock_path, *made);
     if (OtherSpellingsPresent(lock_path).empty()) return mark;
@@ -179,8 +184,8 @@ bool FileLock::TakeOver(Terminal& term, const FoundLock& stale, bool went_meanwh
   // Renamed over the stale lock, under its own spelling, in one step, so no other node ever
   // sees the file free.
   held_.lock_path = stale.path;
-  held_.ours =
-      MarkOfReplaced(stale.path, ReplaceFile(stale.path, kLockContent, Flushing::NotNeeded));
+  ReplaceFile(stale.path, kLockContent, Flushing::NotNeeded);
+  held_.ours = MarkOfReplaced(stale.path);
   // A node died holding it: what it was writing goes too.
   RemoveLeftoverTemporaries(DirectoryOf(stale.path), stale.version);
   try {

@@ -26,10 +26,10 @@ class FileLock {
   void Unlock();  // UnlockFile
 
   // The lock file this node made, as it wrote it, told from any later one under the same name
-  // by its size and time of making, and by its inode number where the share keeps one number
-  // for both names the file had. A stale lock is only ever taken over once it has stood
-  // unchanged through the whole wait, so a lock made in its place is always at least 36
-  // seconds younger.
+  // by its size and time of making, and by its inode number where the share showed one number
+  // for both names the file had when it was linked. A stale lock is only ever taken over once
+  // it has stood unchanged through the whole wait, so a lock made in its place is always at
+  // least 36 seconds younger.
   struct Mark {
     FileVersion version;
     bool inode_kept = false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hostfiles/lock_test_terminal.h"
+#include "platform/files/file_system_switches.h"
 #include "platform/files/files.h"
 #include "platform/files/temporary_file.h"
 #include "support/child_process.h"
@@ -234,6 +235,35 @@ TEST(LockMark, OwnLockIsKnownByInodeOnlyWhereTheShareKeepsOne) {
     EXPECT_EQ(mark.Is(c.found), c.ours)
         << c.found.inode << " " << c.found.modified_seconds << " " << c.found.size << " "
         << c.inode_kept;
+  }
+}
+
+// exFAT through FUSE on a busy machine: no hard links, and a kernel that forgets a closed
+// file, so a later look shows it another inode number. The node's own lock, made at once or
+// taken over as stale, is still its own: taken without a wait, and gone at the give-back.
+TEST(FileLockOnAForgetfulDisk, OwnLockIsKnownAndRemovedWhateverNumberItShows) {
+  for (const bool stale_one_there : {false, true}) {
+    LockTestTerminal here;
+    const std::string lock_path = here.Path("DOZEY.DTX");
+    if (stale_one_there) {
+      WriteBytes(lock_path, kLock);
+      std::filesystem::last_write_time(
+          lock_path, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    }
+    file_system_switches::links_refused = true;
+    file_system_switches::forgetful_kernel = true;
+    {
+      dozey::FileLock lock(here.term, here.Path("DOZEY.DTE"));
+      here.term.Flush();
+      EXPECT_EQ(here.Output().find("Locking regardless") != std::string::npos, stale_one_there)
+          << "a lock is taken over only when it was stale: " << stale_one_there;
+      EXPECT_EQ(Contents(lock_path), kLock);
+      file_system_switches::ForgetFiles();
+      lock.Unlock();
+    }
+    file_system_switches::links_refused = false;
+    file_system_switches::forgetful_kernel = false;
+    EXPECT_FALSE(Exists(lock_path)) << "the own lock was given back: " << stale_one_there;
   }
 }
 

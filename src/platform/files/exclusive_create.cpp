@@ -95,7 +95,8 @@ Made CreateByLink(const std::string& path, std::string_view bytes, FileVersion& 
 // Made by an exclusive create, where links are refused. Until its bytes are written the file
 // stands empty, which other nodes take for a lock being made while it is young (see
 // lock_look.cpp); one that a longer stall let them remove and replace is no longer this
-// process's, and counts as taken.
+// process's, and counts as taken. That is told while the file is still open: an open file
+// keeps the number a FUSE mount gave it, which the mount may give afresh once it is closed.
 std::optional<FileVersion> CreateInPlace(const std::string& path, std::string_view bytes) {
   Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666),
                   false);
@@ -104,9 +105,11 @@ std::optional<FileVersion> CreateInPlace(const std::string& path, std::string_vi
     ThrowFileError("cannot create", path);
   }
   struct stat made {};
+  std::optional<FileVersion> named;
   try {
     WriteAll(file, bytes, path);
     if (fstat(file.fd(), &made) != 0) ThrowFileError("cannot look at", path);
+    named = VersionOf(path);
     if (close(file.Release()) != 0) ThrowFileError("cannot finish writing", path);
   } catch (const FileError&) {
     // Closed before it goes, so a FUSE mount does not keep it as a hidden file.
@@ -114,24 +117,25 @@ std::optional<FileVersion> CreateInPlace(const std::string& path, std::string_vi
     unlink(path.c_str());
     throw;
   }
-  const std::optional<FileVersion> now = VersionOf(path);
-  if (!now || now->device != static_cast<unsigned long long>(made.st_dev) ||
-      now->inode != static_cast<unsigned long long>(made.st_ino) ||
-      now->size != static_cast<long long>(bytes.size())) {
+  if (!named || named->device != static_cast<unsigned long long>(made.st_dev) ||
+      named->inode != static_cast<unsigned long long>(made.st_ino)) {
     return std::nullopt;
   }
+  // Looked at again once closed: a file system may set the time of the change as it closes.
+  const std::optional<FileVersion> now = VersionOf(path);
+  if (!now || now->size != static_cast<long long>(bytes.size())) return std::nullopt;
   return now;
 }
 
 }  // namespace
 
-std::optional<FileVersion> CreateExclusive(const std::string& path, std::string_view bytes) {
+std::optional<MadeFile> CreateExclusive(const std::string& path, std::string_view bytes) {
   const std::string dir = DirectoryOf(path);
   if (!LinksRefusedIn(dir)) {
     FileVersion written;
     switch (CreateUnnamed(path, bytes, written)) {
       case Made::Yes:
-        return written;
+        return MadeFile{written, true};
       case Made::Taken:
         return std::nullopt;
       case Made::NotThisWay:
@@ -139,7 +143,7 @@ std::optional<FileVersion> CreateExclusive(const std::string& path, std::string_
     }
     switch (CreateByLink(path, bytes, written)) {
       case Made::Yes:
-        return written;
+        return MadeFile{written, true};
       case Made::Taken:
         return std::nullopt;
       case Made::NotThisWay:
@@ -147,7 +151,9 @@ std::optional<FileVersion> CreateExclusive(const std::string& path, std::string_
         break;
     }
   }
-  return CreateInPlace(path, bytes);
+  const std::optional<FileVersion> made = CreateInPlace(path, bytes);
+  if (!made) return std::nullopt;
+  return MadeFile{*made, false};
 }
 
 }  // namespace dozey

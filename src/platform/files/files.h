@@ -85,10 +85,19 @@ bool SameDirectoryEntry(const std::string& a, const std::string& b);
 // Run as the superuser, a file made in `dir` gets the directory's owner and group, so the
 // board's own user can go on writing it. A symlink is left alone.
 void GiveToOwnerOfDirectory(const std::string& path, const std::string& dir);
+// A file made whole under a name of its own.
+struct MadeFile {
+  FileVersion version;  // as it was written
+  // Made under another name first and linked: whether the file system keeps one inode number
+  // for every name of a file shows in the number the new name has. A file made in place has
+  // had one name only, on a file system that keeps no numbers (FAT, exFAT): through FUSE its
+  // number is made up afresh whenever the kernel has forgotten the file and looks again.
+  bool linked = false;
+};
 // Makes `path` with its content, unflushed, in one step where the file system links files,
-// and by an exclusive create where it does not (FAT, exFAT); the file made as it was
-// written, nothing when the name was taken already.
-std::optional<FileVersion> CreateExclusive(const std::string& path, std::string_view bytes);
+// and by an exclusive create where it does not (FAT, exFAT); nothing when the name was taken
+// already.
+std::optional<MadeFile> CreateExclusive(const std::string& path, std::string_view bytes);
 
 // Fixed-length records of 4-byte little-endian values; record 1 is at offset 0.
 // The file is created empty when missing; a record past the end reads as 0.

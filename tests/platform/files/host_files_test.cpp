@@ -1,6 +1,5 @@
 // What every host file the program makes or opens can rely on: modes from the umask, no
 // waiting on a FIFO, no temporary left behind.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,42 +12,11 @@
 #include <functional>
 #include <set>
 
+#include "platform/files/file_system_switches.h"
 #include "platform/files/files.h"
 #include "platform/files/temporary_file.h"
 #include "support/platform_test_kit.h"
 #include "support/child_process.h"
-
-namespace {
-
-// Set in a child process that is to die the way a node does whose power fails, as it links
-// the lock it made.
-bool g_killed_at_link = false;
-// Set where the test stands for a file system without hard links (FAT, exFAT).
-bool g_links_refused = false;
-
-int LinkAnswer() {
-  if (g_killed_at_link) raise(SIGKILL);
-  if (!g_links_refused) return 0;
-  errno = EPERM;
-  return -1;
-}
-
-}  // namespace
-
-// Every link this test program makes passes through here.
-extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
-  using Link = int (*)(int, const char*, int, const char*, int);
-  static const Link real = reinterpret_cast<Link>(dlsym(RTLD_NEXT, "linkat"));
-  if (LinkAnswer() != 0) return -1;
-  return real(from_dir, from, to_dir, to, flags);
-}
-
-extern "C" int link(const char* from, const char* to) {
-  using Link = int (*)(const char*, const char*);
-  static const Link real = reinterpret_cast<Link>(dlsym(RTLD_NEXT, "link"));
-  if (LinkAnswer() != 0) return -1;
-  return real(from, to);
-}
 
 namespace {
 
@@ -127,7 +95,7 @@ TEST(HostFiles, ATemporaryThatCannotBeWrittenIsRemoved) {
 TEST(HostFiles, ANodeKilledWhileItMakesALockLeavesNothingBehind) {
   TempDir dir;
   const pid_t node = Spawn([&] {
-    g_killed_at_link = true;
+    file_system_switches::killed_at_link = true;
     dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n");
   });
   const int status = WaitFor(node, 10);
@@ -137,13 +105,14 @@ TEST(HostFiles, ANodeKilledWhileItMakesALockLeavesNothingBehind) {
 
 TEST(HostFiles, WhereLinksAreRefusedALockIsMadeByAnExclusiveCreate) {
   TempDir dir;
-  g_links_refused = true;
+  file_system_switches::links_refused = true;
   const auto first = dozey::CreateExclusive(dir / "DOZEY.DTX", "K\r\n");
   const auto second = dozey::CreateExclusive(dir / "DOZEY.DTX", "x");
   const auto other = dozey::CreateExclusive(dir / "MAIL1.DAX", "K\r\n");
-  g_links_refused = false;
+  file_system_switches::links_refused = false;
   ASSERT_TRUE(first);
-  EXPECT_EQ(*first, dozey::VersionOf(dir / "DOZEY.DTX"));
+  EXPECT_EQ(first->version, dozey::VersionOf(dir / "DOZEY.DTX"));
+  EXPECT_FALSE(first->linked) << "it had one name only";
   EXPECT_FALSE(second) << "the name was taken";
   EXPECT_TRUE(other);
   std::ifstream lock(dir / "DOZEY.DTX", std::ios::binary);
