@@ -81,6 +81,7 @@ TEST(CommandLine, TheUsageTextIntoAPipeIsPlainLinesAndHelpShowsItToo) {
 }
 
 TEST(CommandLine, VersionIsOneLineAndTouchesNoFile) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   HostDir host;
   for (const char* command : {"./dozey --version | cat", "./dozey --VERSION"}) {
     PtySession door(Shell(host.path(), command));

@@ -186,6 +186,7 @@ TEST(SetUp, WithoutAnyTerminalTheScriptReadsPlainLines) {
 // A script that runs the set-up must learn that it failed: from the exit status, and from the
 // reason on its output.
 TEST(SetUp, AFailureIsShownAndEndsWithStatusOne) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
   struct Case {
     const char* command;
     const char* input;

@@ -17,6 +17,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/under_emulator.h"
 #include "e2e/whole_visit.h"
 #include "support/child_process.h"
 #include "support/pty_session.h"
@@ -162,7 +163,10 @@ TEST_F(TelnetSocket, TheCallersXoffPausesTheScreenUntilXonWhateverItStreamsMeanw
   ASSERT_TRUE(caller.Stream('~', 64u << 20, kScreenTimeoutMs)) << "the paused door reads on";
   const long peak_kib = caller.StatusKiB("VmHWM");
   ASSERT_GT(peak_kib, 0);
-  EXPECT_LT(peak_kib, 8 * 1024) << "resident peak after 64 MiB while paused, KiB";
+  // Under qemu-user the emulator's own memory counts in the node's figure; a store without
+  // bound would still pass 64 MiB there.
+  const long bound_kib = UnderEmulator() ? 32 * 1024 : 8 * 1024;
+  EXPECT_LT(peak_kib, bound_kib) << "resident peak after 64 MiB while paused, KiB";
   caller.Send("\x11");
   ASSERT_TRUE(caller.ReadUntil("Your command, ", kScreenTimeoutMs)) << caller.received();
   caller.Send("Q");
