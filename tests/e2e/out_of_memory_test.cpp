@@ -14,6 +14,9 @@ namespace {
 
 TEST(OutOfMemory, AnExhaustedHeapUnderALockEndsInTheErrorTrap) {
   if (getenv("DOZEY_E2E_EMULATOR") != nullptr) GTEST_SKIP() << "no preloading under an emulator";
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator must come first, before any preloaded one";
+#endif
   HostDir host;
   host.WriteDayStamps(500, kInstallStamp);
   DropFile drop;

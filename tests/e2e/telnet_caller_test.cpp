@@ -163,9 +163,14 @@ TEST_F(TelnetSocket, TheCallersXoffPausesTheScreenUntilXonWhateverItStreamsMeanw
   ASSERT_TRUE(caller.Stream('~', 64u << 20, kScreenTimeoutMs)) << "the paused door reads on";
   const long peak_kib = caller.StatusKiB("VmHWM");
   ASSERT_GT(peak_kib, 0);
-  // Under qemu-user the emulator's own memory counts in the node's figure; a store without
-  // bound would still pass 64 MiB there.
-  const long bound_kib = UnderEmulator() ? 32 * 1024 : 8 * 1024;
+  // Under qemu-user the emulator's own memory counts in the node's figure, and under the
+  // sanitizers their shadow memory does; a store without bound would still pass 64 MiB there.
+#if defined(__SANITIZE_ADDRESS__)
+  const bool grown_by_tools = true;
+#else
+  const bool grown_by_tools = UnderEmulator();
+#endif
+  const long bound_kib = grown_by_tools ? 32 * 1024 : 8 * 1024;
   EXPECT_LT(peak_kib, bound_kib) << "resident peak after 64 MiB while paused, KiB";
   caller.Send("\x11");
   ASSERT_TRUE(caller.ReadUntil("Your command, ", kScreenTimeoutMs)) << caller.received();
