@@ -408,6 +408,11 @@ def main():
     parser.add_argument("--start-rounds", type=int, default=30)
     parser.add_argument("--visit-rounds", type=int, default=9)
     args = parser.parse_args()
+    # The programs are started from the hosts' directories, so a path given from here must hold
+    # there too.
+    for name in ("binary", "glibc", "musl"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
     signal.signal(signal.SIGPIPE, signal.SIG_DFL)
 
     empty = Host(args.binary, settings=False)
