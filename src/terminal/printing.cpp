@@ -70,7 +70,8 @@ void Terminal::PrintText(std::string_view text) {
 }
 
 void Terminal::Emit(std::string_view segment) {
-  screen_record_.Add(segment);
+  // Only a visit with the sysop at its console can have a chat to draw the screen again after.
+  if (sysop_console_) screen_record_.Add(segment);
   WriteLocal(segment);
   if (!LocalMode) SendRemote(segment);
 }
@@ -100,7 +101,7 @@ void Terminal::ClearScreen() {
 
 void Terminal::Locate(int row, int column) {
   const std::string sequence = CursorTo(row, column);
-  screen_record_.Add(sequence);
+  if (sysop_console_) screen_record_.Add(sequence);
   SendRemote(sequence);
   WriteLocal(sequence);
 }
