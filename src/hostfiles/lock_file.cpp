@@ -65,32 +65,26 @@ FileLock::Mark MarkOf(const std::string& lock_path, const MadeFile& made) {
           now && now->device == made.version.device && now->inode == made.version.inode};
 }
 
-// A stale lock taken over: renamed in place in one step, so what the name shows a moment
-// later is this node's file, long before any other node could take it over in turn. Size and
-// time alone tell it: a rename keeps the number a FUSE mount gave the file, and that number
-// is made up afresh once the kernel forgets the file, so it proves nothing.
-FileLock::Mark MarkOfReplaced(const std::string& lock_path) {
-  const std::optional<FileVersion> now = VersionOf(lock_path);
-  if (!now) throw FileError("the lock just made is gone: " + lock_path);
-  return {*now, false};
+// The lock made under `lock_path` while the name is free. A lock under another spelling that
+// came in meanwhile is a program that cannot see ours: it goes first.
+std::optional<FileLock::Mark> MakeLock(const std::string& lock_path) {
+  const std::optional<MadeFile> made = CreateExclusive(lock_path, kLockContent);
+  if (!made) return std::nullopt;
+  const FileLock::Mark mark = MarkOf(lock_path, *made);
+  if (OtherSpellingsPresent(lock_path).empty()) return mark;
+  RemoveFile(lock_path);
+  return std::nullopt;
 }
 
 // One test: the lock made when it was free, or else the lock that holds the file (nothing
-// when the name was free but another node won the race to it and has let go since). A lock
-// under another spelling that came in while ours was made is a program that cannot see ours:
-// it goes first.
+// when the name was free but another node won the race to it and has let go since).
 std::optional<FileLock::Mark> TryTake(const std::string& lock_path,
                                       std::optional<FoundLock>& holder) {
   holder = FindHolder(lock_path);
   if (holder) return std::nullopt;
-  const std::optional<MadeFile> made = CreateExclusive(lock_path, kLockContent);
-  if (made) {
-    const FileLock::Mark mark = MarkOf(lock_path, *made);
-    if (OtherSpellingsPresent(lock_path).empty()) return mark;
-    RemoveFile(lock_path);
-  }
-  holder = FindHolder(lock_path);
-  return std::nullopt;
+  const std::optional<FileLock::Mark> made = MakeLock(lock_path);
+  if (!made) holder = FindHolder(lock_path);
+  return made;
 }
 
 // How long a node that found a freed lock taken by another node, `lost` times in this wait, waits
@@ -181,18 +175,28 @@ bool FileLock::TakeOver(Terminal& term, const FoundLock& stale, bool went_meanwh
   std::optional<FoundLock> now;
   if (Take(now)) return true;
   if (went_meanwhile || now != stale) return false;
-  // Renamed over the stale lock, under its own spelling, in one step, so no other node ever
-  // sees the file free.
-  held_.lock_path = stale.path;
-  ReplaceFile(stale.path, kLockContent, Flushing::NotNeeded);
-  held_.ours = MarkOfReplaced(stale.path);
+  // Moved out of the way in one step: of the nodes that counted it out together, one moves it,
+  // and the rest find the name changed and wait on whichever node takes the lock next.
+  const std::optional<MovedAside> moved = MoveAside(stale.path);
+  if (!moved) return false;
+  if (!moved->version.SameContentAndTime(stale.version)) {
+    // Another node took the stale lock over, and made its own, in the moment before the move.
+    PutBack(*moved, stale.path);
+    return false;
+  }
+  RemoveFile(moved->path);
   // A node died holding it: what it was writing goes too.
   RemoveLeftoverTemporaries(DirectoryOf(stale.path), stale.version);
   try {
     term.LogNotice("stale lock taken over: " + stale.path + "  ");
   } catch (const FileError&) {
-    // The sysop misses a line; the node goes on with the lock it holds.
+    // The sysop misses a line; the node goes on to take the lock.
   }
+  // Made again under the stale lock's own spelling, which the program that spells it so can
+  // see; unless a node that found the name free has taken the lock first.
+  held_.ours = MakeLock(stale.path);
+  if (!held_.ours) return false;
+  held_.lock_path = stale.path;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +112,83 @@ TEST(LockAcrossProcesses, KilledHolderLeavesItsLockForTheNextNodeToTakeOver) {
   EXPECT_EQ(Contents(t.Path("DOZEY.DTX")), "K\r\n");
   lock.Unlock();
   EXPECT_FALSE(Exists(t.Path("DOZEY.DTX")));
+}
+
+// The board's own clock run twenty times fast: a stale lock's whole wait passes in under two
+// seconds, and a lock file's going still ends a wait at once.
+class FastClock : public dozey::Clock {
+ public:
+  std::string DateText() override { return real_->DateText(); }
+  std::string TimeText() override { return real_->TimeText(); }
+  double SecondsSinceMidnight() override { return real_->SecondsSinceMidnight(); }
+  double MonotonicSeconds() override { return real_->MonotonicSeconds() * kSpeed; }
+  void Wait(const std::vector<dozey::Watched>& watched, double seconds) override {
+    real_->Wait(watched, seconds / kSpeed);
+  }
+
+ private:
+  static constexpr double kSpeed = 20;
+  std::unique_ptr<dozey::Clock> real_ = dozey::MakeSystemClock();
+};
+
+// A board whose nodes all found one stale lock at once: each counts it out at the same moment
+// and takes it over. One node at a time is inside the lock all the same, every node gets in,
+// and the take-over is logged once.
+TEST(LockAcrossProcesses, NodesTakingOneStaleLockOverAtOnceGoInOneByOne) {
+  constexpr int kTakers = 8;
+  LockTestTerminal t;
+  const std::string guarded = t.Path("DOZEY.DTE");
+  const std::string inside = t.Path("INSIDE.DAT");
+  WriteBytes(t.Path("DOZEY.DTX"), "K\r\n");
+  const timeval long_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimes(t.Path("DOZEY.DTX").c_str(), long_ago), 0);
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t takers[kTakers];
+  for (int node = 0; node < kTakers; ++node) {
+    takers[node] = Spawn([&] {
+      close(go[1]);
+      char byte = 0;
+      if (read(go[0], &byte, 1) != 0) return;
+      FastClock clock;
+      FakeLinkOpener links;
+      dozey::Terminal term{clock, links};
+      term.LocalMode = true;
+      dozey::FileLock lock(term, guarded);
+      dozey::AppendToFile(inside, "in " + std::to_string(node) + "\r\n");
+      usleep(2000);
+      dozey::AppendToFile(inside, "out " + std::to_string(node) + "\r\n");
+      lock.Unlock();
+    });
+    ASSERT_GT(takers[node], 0);
+  }
+  close(go[0]);
+  close(go[1]);
+  for (pid_t pid : takers) {
+    const int status = WaitFor(pid, 60);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+
+  const std::string lines = Contents(inside);
+  std::set<int> seen;
+  for (std::size_t at = 0; at < lines.size();) {
+    const std::size_t in_end = lines.find("\r\n", at);
+    ASSERT_EQ(lines.compare(at, 3, "in "), 0) << lines;
+    const std::string node = lines.substr(at + 3, in_end - at - 3);
+    const std::string out = "out " + node + "\r\n";
+    ASSERT_EQ(lines.compare(in_end + 2, out.size(), out), 0) << "two nodes inside at once:\n" << lines;
+    seen.insert(std::stoi(node));
+    at = in_end + 2 + out.size();
+  }
+  EXPECT_EQ(seen.size(), static_cast<std::size_t>(kTakers)) << lines;
+  EXPECT_FALSE(Exists(t.Path("DOZEY.DTX")));
+  const std::string log = Contents(t.Path("DEBUG.MUL"));
+  std::size_t logged = 0;
+  for (std::size_t at = log.find("stale lock taken over"); at != std::string::npos;
+       at = log.find("stale lock taken over", at + 1)) {
+    ++logged;
+  }
+  EXPECT_EQ(logged, 1u) << log;
 }
 
 double MonotonicNow() {

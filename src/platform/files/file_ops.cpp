@@ -52,13 +52,6 @@ void RemoveFile(const std::string& path) {
   if (unlink(path.c_str()) != 0 && errno != ENOENT) ThrowFileError("cannot remove", path);
 }
 
-std::optional<FileIdentity> IdentifyFile(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return std::nullopt;
-  return FileIdentity{static_cast<unsigned long long>(info.st_dev),
-                      static_cast<unsigned long long>(info.st_ino)};
-}
-
 AppendFile::AppendFile(const std::string& path) : path_(path) {
   // Opened first as it is, so that a file made here is known to be new.
   Descriptor file = OpenPlainFile(path, O_WRONLY | O_APPEND);

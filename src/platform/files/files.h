@@ -30,14 +30,6 @@ FileState StatFile(const std::string& path);  // throws FileError for a name tha
 
 void RemoveFile(const std::string& path);  // a file already gone is no error
 
-// Tells a file from a later one made under the same name.
-struct FileIdentity {
-  unsigned long long device = 0;
-  unsigned long long inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-std::optional<FileIdentity> IdentifyFile(const std::string& path);  // nothing when missing
-
 // A file opened to be appended to, made empty when missing. Like every file the program
 // opens, it is opened without blocking and must be a plain file (not a FIFO, a directory or
 // a device); new files get mode 0666 less the umask.
@@ -71,10 +63,9 @@ std::string ReadFileStart(const std::string& path, std::size_t limit);
 // three bytes need not: a crash leaves it whole or empty, and an empty lock is no lock.
 enum class Flushing { ToDisk, NotNeeded };
 
-// Writes a temporary file beside `path` and renames it over, so no reader sees half a file.
-// Returns the identity of the file now under the name.
-FileIdentity ReplaceFile(const std::string& path, std::string_view bytes,
-                         Flushing flushing = Flushing::ToDisk);
+// Writes a temporary file beside `path`, flushed to disk, and renames it over, so no reader
+// sees half a file, nor an empty one after a crash.
+void ReplaceFile(const std::string& path, std::string_view bytes);
 // Rewrites a whole file the way ReplaceFile does, where a symlink at `path` points (the link
 // stays), and only when this user may write the file itself: otherwise it is a file error and
 // the file stays as it is.

@@ -1,5 +1,6 @@
 #include "platform/files/lock_look.h"
 
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,12 +9,18 @@
 
 #include "platform/files/file_errors.h"
 #include "platform/files/files.h"
+#include "platform/files/temporary_file.h"
 
 namespace dozey {
 
 namespace {
 
 constexpr long long kWritingSeconds = 5;
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
 
 }  // namespace
 
@@ -41,6 +48,22 @@ bool RemoveIfUnchanged(const std::string& path, const FileVersion& found) {
   if (!now || !(*now == found)) return false;
   RemoveFile(path);
   return true;
+}
+
+std::optional<MovedAside> MoveAside(const std::string& path) {
+  MovedAside moved{TemporaryName(DirectoryOf(path), getpid()), {}};
+  if (rename(path.c_str(), moved.path.c_str()) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    ThrowFileError("cannot move aside", path);
+  }
+  const std::optional<FileVersion> version = VersionOf(moved.path);
+  if (!version) ThrowFileError("cannot look at", moved.path, ENOENT);
+  moved.version = *version;
+  return moved;
+}
+
+void PutBack(const MovedAside& moved, const std::string& path) {
+  if (rename(moved.path.c_str(), path.c_str()) != 0) ThrowFileError("cannot put back", path);
 }
 
 }  // namespace dozey

@@ -20,4 +20,16 @@ bool MayStillBeWritten(const FileVersion& empty_lock);
 // Removes the file when it is still as `found` showed it, and says whether it did.
 bool RemoveIfUnchanged(const std::string& path, const FileVersion& found);
 
+// A lock file taken from its name, now under this process's temporary name beside it, as it
+// was when it was moved.
+struct MovedAside {
+  std::string path;
+  FileVersion version;
+};
+// Moves the file at `path` aside in one step, so that of several processes that try at once
+// only one gets it; nothing when the name was free by then.
+std::optional<MovedAside> MoveAside(const std::string& path);
+// Puts a file moved aside back under `path`.
+void PutBack(const MovedAside& moved, const std::string& path);
+
 }  // namespace dozey

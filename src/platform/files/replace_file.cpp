@@ -54,12 +54,11 @@ void RefuseUnlessWritable(const std::string& path) {
 
 }  // namespace
 
-FileIdentity ReplaceFile(const std::string& path, std::string_view bytes, Flushing flushing) {
+void ReplaceFile(const std::string& path, std::string_view bytes) {
   const std::optional<struct stat> old = StatusToKeep(path);
-  TemporaryFile replacement(path, bytes, old ? &*old : nullptr, flushing);
+  TemporaryFile replacement(path, bytes, old ? &*old : nullptr);
   if (rename(replacement.name().c_str(), path.c_str()) != 0) ThrowFileError("cannot replace", path);
   replacement.Renamed();
-  return replacement.identity();
 }
 
 void RewriteFile(const std::string& path, std::string_view bytes) {

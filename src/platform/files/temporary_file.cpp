@@ -100,10 +100,6 @@ TemporaryFile::TemporaryFile(const std::string& path, std::string_view bytes,
   }
   if (!file.valid()) ThrowFileError("cannot make a temporary file beside", path);
   name_.path = name;
-  struct stat status {};
-  if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", name);
-  identity_ = {static_cast<unsigned long long>(status.st_dev),
-               static_cast<unsigned long long>(status.st_ino)};
   if (keep != nullptr) {
     // Only the superuser may give a file away (EPERM): for anyone else it stays their own.
     if (fchown(file.fd(), keep->st_uid, keep->st_gid) != 0 && errno != EPERM &&

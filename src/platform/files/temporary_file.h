@@ -28,9 +28,6 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   const std::string& name() const { return name_.path; }
-  // Taken from the descriptor this process wrote, so it is this file whatever its name
-  // leads to later.
-  FileIdentity identity() const { return identity_; }
   void Renamed() { name_.path.clear(); }
 
  private:
@@ -39,7 +36,6 @@ class TemporaryFile {
     ~RemovedName();
   };
   RemovedName name_;
-  FileIdentity identity_;
 };
 
 // The name of the temporary that process `pid` of this host makes in `dir` (ending in '/').
