@@ -2,7 +2,8 @@
 
 #include <cctype>
 #include <stdexcept>
-#include <utility>
+#include <span>
+#include <string>
 
 #include "door/coloured_text.h"
 #include "door/door.h"
@@ -16,21 +17,13 @@ constexpr int kColumnWidth = 30;
 constexpr int kLabelColour = 2;
 
 char Upper(char key) { return static_cast<char>(std::toupper(static_cast<unsigned char>(key))); }
-char Lower(char key) { return static_cast<char>(std::tolower(static_cast<unsigned char>(key))); }
 
 }  // namespace
 
-MenuLines::MenuLines(MenuLayout layout, std::vector<MenuLabel> labels)
-    : layout_(layout), labels_(std::move(labels)) {
-  for (const MenuLabel& label : labels_) {
-    keys_.push_back(label.key);
-    keys_.push_back(Lower(label.key));
-  }
-}
-
 void MenuLines::Draw(Door& door) const {
-  for (std::size_t i = 0; i < labels_.size(); ++i) {
-    const MenuLabel& label = labels_[i];
+  const std::span<const MenuLabel> labels = Labels();
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const MenuLabel& label = labels[i];
     const int line = static_cast<int>(i) / layout_.columns;
     const int column = static_cast<int>(i) % layout_.columns;
     At(door, layout_.row + line, kFirstColumn + column * kColumnWidth);
@@ -42,7 +35,7 @@ void MenuLines::Draw(Door& door) const {
 }
 
 void MenuLines::DrawBelow(Door& door) const {
-  for (const MenuLabel& label : labels_) {
+  for (const MenuLabel& label : Labels()) {
     door.term.PrintText("(");
     Coloured(door, label.key_colour, std::string(1, label.key));
     ColouredLine(door, kLabelColour, label.rest);
@@ -50,8 +43,9 @@ void MenuLines::DrawBelow(Door& door) const {
 }
 
 std::size_t MenuLines::IndexOf(char key) const {
-  for (std::size_t i = 0; i < labels_.size(); ++i) {
-    if (labels_[i].key == Upper(key)) return i;
+  const std::span<const MenuLabel> labels = Labels();
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (labels[i].key == Upper(key)) return i;
   }
   throw std::out_of_range("a key the menu does not offer");
 }

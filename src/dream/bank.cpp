@@ -158,7 +158,7 @@ void Transfer(Door& door) {
 
 void StraightBackToTown(Door&) {}
 
-const Menu<void (*)(Door&)> kBankMenu{{8},
+constexpr Menu<void (*)(Door&)> kBankMenu{{8},
                                       {{{'D', ")eposit"}, Deposit},
                                        {{'W', ")ithdraw"}, Withdraw},
                                        {{'T', ")ransfer"}, Transfer},

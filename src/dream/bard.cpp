@@ -66,7 +66,7 @@ void AskToSing(Door& door) {
 
 void ReturnToBar(Door&) {}
 
-const Menu<void (*)(Door&)> kBardMenu{{6},
+constexpr Menu<void (*)(Door&)> kBardMenu{{6},
                                       {{{'A', ")sk Milo Quill to sing"}, AskToSing},
                                        {{'R', ")eturn to bar"}, ReturnToBar}}};
 

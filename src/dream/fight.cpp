@@ -29,7 +29,7 @@ std::optional<Place> ExchangeBlows(Door& door, Monster& monster);
 std::optional<Place> LookAtTheFight(Door& door, Monster& monster);
 std::optional<Place> Flee(Door& door, Monster& monster);
 
-const Menu<FightAction> kFightMenu{{12},
+constexpr Menu<FightAction> kFightMenu{{12},
                                    {{{'A', ")ttack"}, ExchangeBlows},
                                     {{'S', ")tats"}, LookAtTheFight},
                                     {{'R', ")un"}, Flee}}};

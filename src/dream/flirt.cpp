@@ -40,7 +40,7 @@ constexpr Advance kTooBold = {kHeaderRow, kNever, "", "", 0, 0,
                               "You approach Violet....  she becomes enraged...."};
 
 // Each key's advance; never mind has none.
-const Menu<const Advance*> kFlirtMenu{{8},
+constexpr Menu<const Advance*> kFlirtMenu{{8},
                                       {{{'N', ")ever mind"}, nullptr},
                                        {{'W', ")ink"}, &kWink},
                                        {{'K', ")iss her hand"}, &kKiss},

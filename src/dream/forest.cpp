@@ -39,7 +39,7 @@ Place LookForSomethingToKill(Door& door) {
   }
 }
 
-const Menu<Place (*)(Door&)> kForestMenu{
+constexpr Menu<Place (*)(Door&)> kForestMenu{
     {8},
     {{{'L', ")ook for something to kill"}, LookForSomethingToKill},
      {{'H', ")ealers Hut"}, GoTo<Place::HealerFromForest>},

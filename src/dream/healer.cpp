@@ -130,7 +130,7 @@ void HealCertainAmount(Door& door) {
 
 void LeaveUnhealed(Door&) {}
 
-const Menu<void (*)(Door&)> kHealerMenu{{9},
+constexpr Menu<void (*)(Door&)> kHealerMenu{{9},
                                         {{{'H', ")eal all possible"}, HealAllPossible},
                                          {{'C', ")ertain amount healed"}, HealCertainAmount},
                                          {{'R', ")eturn"}, LeaveUnhealed}}};

@@ -21,7 +21,7 @@ Place ThenBackToTheInn(Door& door) {
 }
 
 // Each key names the place that comes next: the inn again, the square, or the way home.
-const Menu<Place (*)(Door&)> kInnMenu{
+constexpr Menu<Place (*)(Door&)> kInnMenu{
     {10, 2},
     {{{'C', ")onverse with the patrons"}, ThenBackToTheInn<ConversePatrons>},
      {{'D', ")aily news"}, ThenBackToTheInn<DailyNews>},

@@ -54,7 +54,7 @@ void MumbleApologies(Door& door) {
   AnyKeyPause(door, 20);
 }
 
-const Menu<void (*)(Door&)> kThievesMenu{
+constexpr Menu<void (*)(Door&)> kThievesMenu{
     {13},
     {{{'G', ")ive them a hard earned Gem", 10}, GiveThemAGem},
      {{'S', ")pit in their faces", 10}, SpitInTheirFaces},

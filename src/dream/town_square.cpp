@@ -1,6 +1,7 @@
 #include "dream/town_square.h"
 
 #include <string>
+#include <string_view>
 
 #include "door/door.h"
 #include "door/menu.h"
@@ -27,8 +28,9 @@ namespace dozey {
 
 namespace {
 
-// Left entry before right entry, row by row, as the square is drawn.
-Menu<Place> SquareMenu(const std::string& board_name) {
+// Left entry before right entry, row by row, as the square is drawn. The last label names the
+// board: the menu shows `quit_label` for as long as it stands.
+Menu<Place> SquareMenu(std::string_view quit_label) {
   return {{8, 2},
           {{{'F', ")orest"}, Place::Forest},
            {{'S', ")laughter other players"}, Place::SlaughterRefusal},
@@ -47,7 +49,7 @@ Menu<Place> SquareMenu(const std::string& board_name) {
            {{'X', ")pert mode", 15}, Place::ExpertMode},
            {{'M', ")ake announcement"}, Place::MakeAnnouncement},
            {{'P', ")eople online"}, Place::PeopleOnline},
-           {{'Q', ")uit to " + board_name, 10}, Place::ReturnToHost}}};
+           {{'Q', quit_label, 10}, Place::ReturnToHost}}};
 }
 
 // The square's own screen: the menu, then the place the player picks.
@@ -55,7 +57,8 @@ Place Square(Door& door) {
   ScreenHeader(door);
   At(door, 6, 1);
   door.term.PrintText("Somehow, this seems all too familiar.....");
-  const Menu<Place> menu = SquareMenu(door.player.BoardName);
+  const std::string quit_label = ")uit to " + door.player.BoardName;
+  const Menu<Place> menu = SquareMenu(quit_label);
   menu.Draw(door);
   return menu.Command(door, 19);
 }

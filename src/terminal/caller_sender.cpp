@@ -14,6 +14,10 @@ std::size_t CallerSender::Gather(std::string_view text) {
   return gathered_.size();
 }
 
+void CallerSender::ReleaseRoom() {
+  if (gathered_.empty()) std::string().swap(gathered_);
+}
+
 void CallerSender::CutOff() {
   cut_off_ = true;
   gathered_.clear();

@@ -28,6 +28,8 @@ class CallerSender {
   void SendGathered(Link& link, const SendPatience& patience);
   // What is gathered will never reach the caller.
   void Drop() { gathered_.clear(); }
+  // With nothing gathered, the room kept for the next screen goes back to the heap.
+  void ReleaseRoom();
   // The caller's line takes nothing more: what is gathered and whatever comes later is dropped.
   void CutOff();
 

@@ -30,6 +30,10 @@ void Terminal::WaitUntil(double deadline, Watch wanted, int also_readable) {
 
 void Terminal::WaitForInput(double deadline) {
   Flush();
+  // A caller may sit at a prompt for minutes: the room the screens took is not kept through
+  // the wait, so the heap's idle pages can go back; the next screen makes it again.
+  sender_.ReleaseRoom();
+  if (local_out_.empty()) std::string().swap(local_out_);
   // The last read may have found the line ended; the wait must not begin without it.
   CarrierCheck(false);
   WaitUntil(deadline, Watch::Input);

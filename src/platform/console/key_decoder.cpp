@@ -105,12 +105,7 @@ void KeyDecoder::InputIdle() {
   utf8_wanted_ = 0;
 }
 
-std::string KeyDecoder::TakeKey() {
-  if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
-}
+std::string KeyDecoder::TakeKey() { return keys_.Take(); }
 
 void KeyDecoder::Push(unsigned char byte) {
   const EscapeScanner::Step step = scanner_.Feed(byte);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 
 #include "platform/line/escape_scanner.h"
+#include "platform/line/key_queue.h"
 
 namespace dozey {
 
@@ -30,14 +30,14 @@ class KeyDecoder {
   void PushPlain(unsigned char byte);
   void PushUtf8(unsigned char byte);  // the rest of a multi-byte character
   void Take(const EscapeScanner::Sequence& sequence);
-  void Emit(std::string key) { keys_.push_back(std::move(key)); }
+  void Emit(std::string key) { keys_.Add(std::move(key)); }
 
   bool utf8_;
   EscapeScanner scanner_{EscapeScanner::Stream::Keys};
   char32_t utf8_character_ = 0;
   int utf8_wanted_ = 0;    // continuation bytes still to come
   bool after_cr_ = false;  // an LF right after CR belongs to the same Enter
-  std::deque<std::string> keys_;
+  KeyQueue keys_;
 };
 
 }  // namespace dozey

@@ -21,17 +21,12 @@ void CallerKeyDecoder::Feed(unsigned char byte) {
 
 void CallerKeyDecoder::InputIdle() { Take(scanner_.Pause()); }
 
-std::string CallerKeyDecoder::TakeKey() {
-  if (keys_.empty()) return "";
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
-  return key;
-}
+std::string CallerKeyDecoder::TakeKey() { return keys_.Take(); }
 
 void CallerKeyDecoder::Clear() {
   scanner_.Clear();
   after_cr_ = false;
-  keys_.clear();
+  keys_.Clear();
 }
 
 void CallerKeyDecoder::FeedPlain(unsigned char byte) {
@@ -39,11 +34,11 @@ void CallerKeyDecoder::FeedPlain(unsigned char byte) {
   after_cr_ = byte == '\r';
   if ((byte == '\n' || byte == '\0') && after_cr) return;
   if (byte == '\n') {
-    keys_.emplace_back("\r");
+    keys_.Add("\r");
   } else if (byte == kDelete) {
-    keys_.emplace_back("\b");
+    keys_.Add("\b");
   } else {
-    keys_.emplace_back(1, static_cast<char>(byte));
+    keys_.Add(std::string(1, static_cast<char>(byte)));
   }
 }
 
@@ -51,16 +46,16 @@ void CallerKeyDecoder::Take(const EscapeScanner::Sequence& sequence) {
   using Kind = EscapeScanner::Kind;
   switch (sequence.kind) {
     case Kind::Escape:
-      keys_.emplace_back(1, kEscape);
+      keys_.Add(std::string(1, kEscape));
       break;
     case Kind::EscapeAndKey:
-      keys_.emplace_back(1, kEscape);
+      keys_.Add(std::string(1, kEscape));
       FeedPlain(static_cast<unsigned char>(sequence.bytes[1]));
       break;
     case Kind::Csi:
     case Kind::Ss3:
     case Kind::LinuxKey:
-      keys_.emplace_back(sequence.bytes);
+      keys_.Add(std::string(sequence.bytes));
       break;
     default:
       break;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
 #include <string>
 
 #include "platform/line/escape_scanner.h"
+#include "platform/line/key_queue.h"
 
 namespace dozey {
 
@@ -31,7 +31,7 @@ class CallerKeyDecoder {
 
   EscapeScanner scanner_{EscapeScanner::Stream::Keys};
   bool after_cr_ = false;  // an LF or NUL right after CR belongs to the same Enter
-  std::deque<std::string> keys_;
+  KeyQueue keys_;
 };
 
 }  // namespace dozey
