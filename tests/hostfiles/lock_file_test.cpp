@@ -267,6 +267,36 @@ TEST(FileLockOnAForgetfulDisk, OwnLockIsKnownAndRemovedWhateverNumberItShows) {
   }
 }
 
+// Another node took the stale lock over and made its own in the moment between this node's
+// last look and its move: what this node moved is that node's lock, and it goes back at once;
+// this node waits for it like any other and takes nothing over.
+TEST_F(FileLockTest, ALockMadeJustBeforeTheTakeOverIsPutBackAndWaitedFor) {
+  WriteBytes(LockPath(), "a node that died\r\n");
+  file_system_switches::before_rename = [&](const char*) {
+    dozey::RemoveFile(LockPath());
+    WriteBytes(LockPath(), "their lock\r\n");
+  };
+  std::string after_the_take_over;
+  t.clock.after_wait = [&] {
+    if (Exists(LockPath()) && Contents(LockPath()) == "their lock\r\n" &&
+        after_the_take_over.empty()) {
+      after_the_take_over = Contents(LockPath());
+      dozey::RemoveFile(LockPath());  // that node gives it back
+    }
+  };
+  {
+    dozey::FileLock lock(t.term, Guarded());
+    EXPECT_EQ(after_the_take_over, "their lock\r\n") << "their lock stood where it was";
+    EXPECT_EQ(Contents(LockPath()), kLock);
+  }
+  file_system_switches::before_rename = nullptr;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(t.dir)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_TRUE(left.empty()) << left.front();
+}
+
 TEST_F(FileLockTest, LockAlreadyRemovedIsNoErrorAndTheNextHoldersLockIsLeft) {
   {
     dozey::FileLock lock(t.term, Guarded());

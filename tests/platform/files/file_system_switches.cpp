@@ -8,12 +8,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace file_system_switches {
 
 bool killed_at_link = false;
 bool links_refused = false;
 bool forgetful_kernel = false;
+std::function<void(const char* from)> before_rename;
 
 namespace {
 
@@ -65,6 +67,16 @@ extern "C" int linkat(int from_dir, const char* from, int to_dir, const char* to
 extern "C" int link(const char* from, const char* to) {
   static const auto real = Real<int (*)(const char*, const char*)>("link");
   if (LinkAnswer() != 0) return -1;
+  return real(from, to);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  static const auto real = Real<int (*)(const char*, const char*)>("rename");
+  if (file_system_switches::before_rename) {
+    const auto act = std::move(file_system_switches::before_rename);
+    file_system_switches::before_rename = nullptr;
+    act(from);
+  }
   return real(from, to);
 }
 
