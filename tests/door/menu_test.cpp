@@ -53,4 +53,16 @@ TEST(Menu, ThePromptTakesOnlyItsKeysInEitherCaseAndEachPicksItsAction) {
   EXPECT_THROW(kMenu.Pick('z'), std::out_of_range);
 }
 
+TEST(Menu, AMenuOfMoreChoicesThanItCanHoldIsRefusedNotCutShort) {
+  const auto nineteen = [] {
+    return dozey::Menu<int>(
+        {0}, {{{'A', ""}, 1}, {{'B', ""}, 2}, {{'C', ""}, 3}, {{'D', ""}, 4}, {{'E', ""}, 5},
+              {{'F', ""}, 6}, {{'G', ""}, 7}, {{'H', ""}, 8}, {{'I', ""}, 9}, {{'J', ""}, 10},
+              {{'K', ""}, 11}, {{'L', ""}, 12}, {{'M', ""}, 13}, {{'N', ""}, 14},
+              {{'O', ""}, 15}, {{'P', ""}, 16}, {{'Q', ""}, 17}, {{'R', ""}, 18},
+              {{'S', ""}, 19}});
+  };
+  EXPECT_THROW(nineteen(), std::length_error);
+}
+
 }  // namespace
