@@ -68,6 +68,7 @@ void LogVisit(const std::string& node, Door& door, VisitOutcome outcome) {
     quiet.HoldOnAfterTheEnd();
     AppendLinesLocked(quiet, LogPath(door.player.ProgramDir, setting), {line});
   } catch (...) {
+    // The visit is over and handed back already: a log that cannot be written is skipped.
   }
 }
 

@@ -132,24 +132,13 @@ std::optional<FileVersion> CreateInPlace(const std::string& path, std::string_vi
 std::optional<MadeFile> CreateExclusive(const std::string& path, std::string_view bytes) {
   const std::string dir = DirectoryOf(path);
   if (!LinksRefusedIn(dir)) {
-    FileVersion written;
-    switch (CreateUnnamed(path, bytes, written)) {
-      case Made::Yes:
-        return MadeFile{written, true};
-      case Made::Taken:
-        return std::nullopt;
-      case Made::NotThisWay:
-        break;
+    for (const auto make : {CreateUnnamed, CreateByLink}) {
+      FileVersion written;
+      const Made made = make(path, bytes, written);
+      if (made == Made::Yes) return MadeFile{written, true};
+      if (made == Made::Taken) return std::nullopt;
     }
-    switch (CreateByLink(path, bytes, written)) {
-      case Made::Yes:
-        return MadeFile{written, true};
-      case Made::Taken:
-        return std::nullopt;
-      case Made::NotThisWay:
-        DirectoriesWithoutLinks().push_back(dir);
-        break;
-    }
+    DirectoriesWithoutLinks().push_back(dir);
   }
   const std::optional<FileVersion> made = CreateInPlace(path, bytes);
   if (!made) return std::nullopt;

@@ -17,11 +17,6 @@ namespace {
 
 constexpr long long kWritingSeconds = 5;
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 std::optional<FileVersion> LookAtLockFile(const std::string& path) {
@@ -51,7 +46,7 @@ bool RemoveIfUnchanged(const std::string& path, const FileVersion& found) {
 }
 
 std::optional<MovedAside> MoveAside(const std::string& path) {
-  MovedAside moved{TemporaryName(DirectoryOf(path), getpid()), {}};
+  MovedAside moved{OwnTemporaryBeside(path), {}};
   if (rename(path.c_str(), moved.path.c_str()) != 0) {
     if (errno == ENOENT) return std::nullopt;
     ThrowFileError("cannot move aside", path);

@@ -87,10 +87,9 @@ void RemoveLeftoverTemporaries(const std::string& dir, const std::optional<FileV
 
 TemporaryFile::TemporaryFile(const std::string& path, std::string_view bytes,
                              const struct stat* keep, Flushing flushing) {
-  const std::string dir = DirectoryOf(path);
   // One process makes one temporary at a time, so a file under its own name is a leftover
   // of an earlier process that had the same number.
-  const std::string name = TemporaryName(dir, getpid());
+  const std::string name = OwnTemporaryBeside(path);
   Descriptor file;
   for (int attempt = 0; attempt < 2 && !file.valid(); ++attempt) {
     file = Descriptor(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -113,6 +112,10 @@ TemporaryFile::TemporaryFile(const std::string& path, std::string_view bytes,
   WriteAll(file, bytes, name);
   if (flushing == Flushing::ToDisk && fsync(file.fd()) != 0) ThrowFileError("cannot flush", name);
   if (close(file.Release()) != 0) ThrowFileError("cannot finish writing", name);
+}
+
+std::string OwnTemporaryBeside(const std::string& path) {
+  return TemporaryName(DirectoryOf(path), getpid());
 }
 
 std::string TemporaryName(const std::string& dir, pid_t pid) {

@@ -40,6 +40,8 @@ class TemporaryFile {
 
 // The name of the temporary that process `pid` of this host makes in `dir` (ending in '/').
 std::string TemporaryName(const std::string& dir, pid_t pid);
+// The name of this process's temporary in the directory of `path`.
+std::string OwnTemporaryBeside(const std::string& path);
 
 // Removes from `dir` (ending in '/') the temporaries left by processes of this host that no
 // longer exist, and the one of any host that is the other name of `stale`, a stale lock found
