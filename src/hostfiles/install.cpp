@@ -13,7 +13,9 @@
 #include "hostfiles/news_entries.h"
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
+#include "platform/files/directory_flush.h"
 #include "platform/files/files.h"
+#include "platform/files/record_file.h"
 #include "platform/files/temporary_file.h"
 
 namespace dozey {
@@ -61,14 +63,17 @@ bool AddedToList(Terminal& term, const std::string& list, const ModuleEntry& ent
 }
 
 // Records 1 to 500 get a day long gone, so every player may dream; records past them are
-// left as they are. Running nodes write the file under its lock, so this does too.
+// left as they are. Running nodes write the file under its lock, so this does too. All of it
+// is on the disk, and a new file's name in the directory, before the sysop reads "installed".
 void StampEveryPlayer(Terminal& term, const std::string& dir) {
   const std::string stamps = HostPath(dir, kDayStampFileName);
   const std::int32_t long_ago = DayNumber(1995, 1, 1);
   FileLock lock(term, stamps);
-  for (long record = 1; record <= kStampedPlayers; ++record) {
-    WriteRecord32(stamps, record, long_ago);
-  }
+  const bool made = StatFile(stamps) == FileState::Missing;
+  RecordFile file(stamps);
+  for (long record = 1; record <= kStampedPlayers; ++record) file.Write(record, long_ago);
+  file.SyncAndClose();
+  if (made) FlushDirectoryOfFile(stamps);
   lock.Unlock();
 }
 
