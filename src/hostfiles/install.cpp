@@ -13,9 +13,8 @@
 #include "hostfiles/news_entries.h"
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
-#include "platform/files/directory_flush.h"
+#include "platform/files/disk_flush.h"
 #include "platform/files/files.h"
-#include "platform/files/record_file.h"
 #include "platform/files/temporary_file.h"
 
 namespace dozey {
@@ -70,9 +69,10 @@ void StampEveryPlayer(Terminal& term, const std::string& dir) {
   const std::int32_t long_ago = DayNumber(1995, 1, 1);
   FileLock lock(term, stamps);
   const bool made = StatFile(stamps) == FileState::Missing;
-  RecordFile file(stamps);
-  for (long record = 1; record <= kStampedPlayers; ++record) file.Write(record, long_ago);
-  file.SyncAndClose();
+  for (long record = 1; record <= kStampedPlayers; ++record) {
+    WriteRecord32(stamps, record, long_ago);
+  }
+  FlushFile(stamps);
   if (made) FlushDirectoryOfFile(stamps);
   lock.Unlock();
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/files/directory_flush.h"
+#include "platform/files/disk_flush.h"
 #include "platform/files/files.h"
 #include "platform/files/letter_case.h"
 

@@ -10,7 +10,7 @@
 #include "hostfiles/module_list.h"
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
-#include "platform/files/directory_flush.h"
+#include "platform/files/disk_flush.h"
 #include "platform/files/files.h"
 #include "platform/files/temporary_file.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/process/descriptor.h"
-#include "platform/files/directory_flush.h"
+#include "platform/files/disk_flush.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/files.h"
 #include "platform/files/plain_file.h"

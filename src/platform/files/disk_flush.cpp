@@ -1,4 +1,4 @@
-#include "platform/files/directory_flush.h"
+#include "platform/files/disk_flush.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,14 @@
 
 #include "platform/process/descriptor.h"
 #include "platform/files/file_errors.h"
+#include "platform/files/plain_file.h"
 
 namespace dozey {
+
+void FlushFile(const std::string& path) {
+  const Descriptor file = OpenPlainFile(path, O_WRONLY);
+  if (!file.valid() || fsync(file.fd()) != 0) ThrowFileError("cannot flush", path);
+}
 
 void FlushDirectory(const std::string& dir) {
   const Descriptor directory(
