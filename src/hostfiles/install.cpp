@@ -13,6 +13,7 @@
 #include "hostfiles/news_entries.h"
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
+#include "platform/files/disk_flush.h"
 #include "platform/files/files.h"
 #include "platform/files/temporary_file.h"
 
@@ -61,14 +62,18 @@ bool AddedToList(Terminal& term, const std::string& list, const ModuleEntry& ent
 }
 
 // Records 1 to 500 get a day long gone, so every player may dream; records past them are
-// left as they are. Running nodes write the file under its lock, so this does too.
+// left as they are. Running nodes write the file under its lock, so this does too. All of it
+// is on the disk, and a new file's name in the directory, before the sysop reads "installed".
 void StampEveryPlayer(Terminal& term, const std::string& dir) {
   const std::string stamps = HostPath(dir, kDayStampFileName);
   const std::int32_t long_ago = DayNumber(1995, 1, 1);
   FileLock lock(term, stamps);
+  const bool made = StatFile(stamps) == FileState::Missing;
   for (long record = 1; record <= kStampedPlayers; ++record) {
     WriteRecord32(stamps, record, long_ago);
   }
+  FlushFile(stamps);
+  if (made) FlushDirectoryOfFile(stamps);
   lock.Unlock();
 }
 

@@ -1,12 +1,23 @@
 #include "hostfiles/locked_append.h"
 
 #include "hostfiles/lock_file.h"
+#include "platform/files/file_tail.h"
 #include "platform/files/files.h"
 #include "platform/files/name_present.h"
 
 namespace dozey {
 
 namespace {
+
+// What goes before new lines so that they begin on a line of their own: WYRM reads these
+// files line by line, and a line cut short by a power cut (or a run of zeros where its bytes
+// had not reached the disk) would otherwise take the first new line into itself. The bytes
+// already there are WYRM's and stay; a lone CR gets the LF it lost, anything else a CR LF.
+std::string LineEndOwed(const std::string& path) {
+  const std::string end = ReadFileEnd(path, 1);
+  if (end.empty() || end == "\n") return "";
+  return end == "\r" ? "\n" : "\r\n";
+}
 
 // The lines in one write, or the file cut back to its length before them.
 void AppendWhole(const std::string& path, const std::string& bytes, Durability durability) {
@@ -26,12 +37,12 @@ void AppendWhole(const std::string& path, const std::string& bytes, Durability d
 
 void AppendLinesLocked(Terminal& term, const std::string& path,
                        const std::vector<std::string>& lines, Durability durability) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes.append(line).append("\r\n");
+  std::string lines_bytes;
+  for (const std::string& line : lines) lines_bytes.append(line).append("\r\n");
   FileLock lock(term, path);
   const bool new_file = !NamePresent(path);
   try {
-    AppendWhole(path, bytes, durability);
+    AppendWhole(path, (new_file ? "" : LineEndOwed(path)) + lines_bytes, durability);
   } catch (const FileError&) {
     // What was not there before goes again, once closed, rather than stay as an empty file.
     if (new_file) {

@@ -14,6 +14,8 @@ enum class Durability { Cached, OnDisk };
 // other node ever sees part of them, and all of them or none: when the file refuses some (a
 // full disk, a size limit), it is cut back to its length before, or removed again when this
 // append made it, still under the lock, and the failure ends the run through the error trap.
+// They always begin on a line of their own: a file whose last line a power cut left without
+// its line end gets that line end first.
 void AppendLinesLocked(Terminal& term, const std::string& path,
                        const std::vector<std::string>& lines,
                        Durability durability = Durability::Cached);

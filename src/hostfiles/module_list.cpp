@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/files/disk_flush.h"
 #include "platform/files/files.h"
 #include "platform/files/letter_case.h"
 
@@ -94,6 +95,9 @@ void RewriteModuleList(const std::string& path, const ModuleList& list) {
   std::string text;
   for (const std::string& line : list.lines) text.append(line).append("\r\n");
   RewriteFile(path, text + list.after_end);
+  // The rename is only a name in the directory until the directory is on the disk too: a cut
+  // before that brings the old list back.
+  FlushDirectoryOfFile(path);
 }
 
 }  // namespace dozey

@@ -52,7 +52,8 @@ ModuleList ReadModuleList(const std::string& path);
 
 // Writes the list anew in one step, while the caller holds its lock: a temporary file beside
 // the list (or the file a symlinked list points to), flushed to disk and renamed over it with
-// the list's owner and permissions, so a full disk or a crash never leaves WYRM half a list.
+// the list's owner and permissions, so a full disk or a crash never leaves WYRM half a list;
+// the directory is flushed after the rename, so a power cut cannot bring the old list back.
 // A list this user may not write is a file error and stays as it is.
 void RewriteModuleList(const std::string& path, const ModuleList& list);
 

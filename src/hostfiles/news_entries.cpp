@@ -10,7 +10,9 @@ void AppendNews(Terminal& term, const std::string& program_dir, NewsFile file,
                 const std::vector<std::string>& lines) {
   const std::string path =
       HostPath(program_dir, file == NewsFile::News ? "LogNow.TXT" : "DarkBar.TXT");
-  AppendLinesLocked(term, path, lines);
+  // Every caller reads these: once the run goes on, a power cut leaves neither half of the
+  // entry nor a run of zeros in its place.
+  AppendLinesLocked(term, path, lines, Durability::OnDisk);
 }
 
 void AppendKillEntry(Door& door, std::string_view monster_name) {

@@ -16,7 +16,8 @@ enum class NewsFile { News, Bar };  // LogNow.TXT, DarkBar.TXT
 inline constexpr std::string_view kNewsSeparator =
     "`.                                `2-`0=`2-`0=`2-`0=`2-";
 
-// One entry, appended whole under the file's lock; a missing file is created.
+// One entry, appended whole under the file's lock and on the disk itself before the run goes
+// on; a missing file is created.
 void AppendNews(Terminal& term, const std::string& program_dir, NewsFile file,
                 const std::vector<std::string>& lines);
 

@@ -10,6 +10,7 @@
 #include "hostfiles/module_list.h"
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
+#include "platform/files/disk_flush.h"
 #include "platform/files/files.h"
 #include "platform/files/temporary_file.h"
 
@@ -38,12 +39,15 @@ bool EraseWanted(Terminal& term, SysopAnswers& answers) {
   }
 }
 
-// Erases the file and says so, by the name the sysop knows it by, whatever its spelling on
-// disk.
-void Erase(Terminal& term, const std::string& path, const std::string& known_as) {
+// Erases the file from `dir` and says so, by the name the sysop knows it by, whatever its
+// spelling on disk; only once the directory is on the disk, so a power cut cannot bring back
+// a file the screen calls erased.
+void Erase(Terminal& term, const std::string& dir, const std::string& path,
+           const std::string& known_as) {
   RemoveIfEmpty(path);
   if (HoldsData(path)) {
     RemoveFile(path);
+    FlushDirectory(dir);
     term.WriteLocalLine(known_as + " - erased");
   } else {
     term.WriteLocalLine(known_as + " not found");
@@ -90,11 +94,11 @@ void UninstallModule(Door& door, SysopAnswers& answers) {
     const std::string stamps = HostPath(dir, kDayStampFileName);
     FileLock lock(term, stamps);
     term.Locate(6, 1);
-    Erase(term, stamps, "dozey.dte");
+    Erase(term, dir, stamps, "dozey.dte");
     lock.Unlock();
   }
   // The running program's own file: the system lets it go while it still runs.
-  Erase(term, dir + door.devices.executable_name, door.devices.executable_name);
+  Erase(term, dir, dir + door.devices.executable_name, door.devices.executable_name);
 }
 
 }  // namespace dozey

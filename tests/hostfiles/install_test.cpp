@@ -10,6 +10,7 @@
 #include <string>
 
 #include "hostfiles/set_up_test_kit.h"
+#include "platform/files/file_system_switches.h"
 #include "platform/files/temporary_file.h"
 #include "support/child_process.h"
 
@@ -219,6 +220,30 @@ TEST(Install, AnotherProgramFileCalledDozeyIsInstalledBesideAndWarnedOf) {
 
 // A node killed between making a temporary and renaming or linking it leaves it; nothing
 // else reads the directory.
+// What a power cut after "installed" keeps: the new list, not the old one brought back by a
+// rename the directory never took in; every day stamp; every file the install made.
+TEST(Install, EverythingItWroteIsOnTheDiskBeforeItSaysInstalled) {
+  for (const bool found : {false, true}) {
+    SetUpHost host;
+    if (found) {
+      for (const char* name : {"LOGNOW.TXT", "DARKBAR.TXT", "DOZEY.DTE"}) host.Write(name, "x");
+      host.Write("3RDPARTY.DAT", kComment);
+    }
+    const std::string dir = std::filesystem::canonical(host.dir()).string() + "/";
+    file_system_switches::KeptDiskLog log;
+    ExpectInstalledScreen(host.Run("INSTALL", "Y"));
+    EXPECT_TRUE(log.FlushedAfter("rename " + dir + "3RDPARTY.DAT", "flush " + dir))
+        << (found ? "a list found" : "a list made");
+    for (const char* name : {"LOGNOW.TXT", "DARKBAR.TXT", "DOZEY.DTE"}) {
+      const std::string flush = "flush " + dir + name;
+      EXPECT_TRUE(log.FlushedAfter("rename " + dir + "3RDPARTY.DAT", flush)) << name;
+      if (!found) {
+        EXPECT_TRUE(log.FlushedAfter(flush, "flush " + dir)) << name << " made";
+      }
+    }
+  }
+}
+
 TEST(Install, AndUninstallRemoveTheTemporariesOfDeadProcesses) {
   SetUpHost host;
   host.Write("3RDPARTY.DAT", kComment);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hostfiles/set_up_test_kit.h"
+#include "platform/files/file_system_switches.h"
 
 namespace {
 
@@ -67,6 +68,30 @@ TEST_F(Uninstall, YesThenYesErasesTheDayStampsAndTheProgram) {
   EXPECT_EQ(screen.Row(7), "dozey - erased");
   ExpectRemovedFromTheList();
   EXPECT_EQ(host.Files().size(), 1u) << "only the list is left";
+}
+
+// What a power cut after the uninstall keeps: the list without the module, not the old one
+// brought back by a rename the directory never took in, and no file the screen called erased.
+TEST_F(Uninstall, TheListAndTheErasuresAreOnTheDiskBeforeTheScreenSaysSo) {
+  const std::string dir = std::filesystem::canonical(host.dir()).string() + "/";
+  const std::string names = "flush " + dir;
+  {
+    file_system_switches::KeptDiskLog log;
+    host.Run("UNINSTALL", "yN\r");
+    ExpectRemovedFromTheList();
+    EXPECT_TRUE(log.FlushedAfter("rename " + dir + "3RDPARTY.DAT", names));
+  }
+  host.Write("3RDPARTY.DAT", list_before_);
+  file_system_switches::KeptDiskLog log;
+  host.Run("UNINSTALL", "Y\rY\r");
+  const std::string stamps = "remove " + dir + "DOZEY.DTE";
+  const std::string program = "remove " + dir + "dozey";
+  std::vector<std::string> seen;
+  for (const std::string& entry : log.entries()) {
+    if (entry == stamps || entry == program || entry == names) seen.push_back(entry);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{names, stamps, names, program, names}))
+      << "the list's rename, then each erasure, each taken in by the directory";
 }
 
 TEST_F(Uninstall, TheEraseQuestionIsAskedAgainUntilYOrN) {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/process/descriptor.h"
+#include "platform/files/disk_flush.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/files.h"
 #include "platform/files/plain_file.h"
@@ -82,14 +82,7 @@ void AppendFile::Append(std::string_view bytes) {
 
 void AppendFile::FlushToDisk() {
   if (fsync(file_.fd()) != 0) ThrowFileError("cannot flush", path_);
-  if (!created_) return;
-  // The new name stands in the directory of the file itself, wherever a symlink led.
-  char* real = realpath(path_.c_str(), nullptr);
-  const std::string file_path = real != nullptr ? real : path_;
-  free(real);
-  const Descriptor dir(
-      open(ParentDirectory(file_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), false);
-  if (!dir.valid() || fsync(dir.fd()) != 0) ThrowFileError("cannot flush the directory of", path_);
+  if (created_) FlushDirectoryOfFile(path_);
 }
 
 void AppendFile::Close() {
