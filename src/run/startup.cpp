@@ -15,6 +15,7 @@
 #include "platform/files/files.h"
 #include "platform/files/letter_case.h"
 #include "platform/process/signal_flags.h"
+#include "platform/process/system_log.h"
 #include "run/daily_gate.h"
 #include "run/drop_file.h"
 #include "run/return_to_host.h"
@@ -85,12 +86,13 @@ void Visit(Door& door, const std::string& drop_file_path) {
   if (!door.term.RunEnded()) ReturnToHost(door);
 }
 
-// The error trap's one line for the sysop, in the working directory's DEBUG.MUL; if even that
-// cannot be written there is nobody left to tell.
+// The error trap's one line for the sysop, in the working directory's DEBUG.MUL and the
+// system log.
 void LogTrappedError(Clock& clock, const std::string& what) {
   try {
-    LogErrorLine(clock, what + "  ");
+    LogRunEndingError(clock, what + "  ");
   } catch (...) {
+    // Not even the clock's texts could be had: there is nobody left to tell.
   }
 }
 
@@ -125,7 +127,7 @@ std::unique_ptr<Console> OpenUsageConsole(Door& door) {
 // `node` is set once the run is a visit.
 int Run(Door& door, const std::string& command_tail, std::string& node) {
   const std::string tail = UpperCase(command_tail);
-  if (tail == "--VERSION") {
+  if (tail == "--VERSION" || tail == "-V") {
     door.term.AttachConsole(OpenUsageConsole(door));
     ShowVersion(door.term);
     return 0;
@@ -135,9 +137,10 @@ int Run(Door& door, const std::string& command_tail, std::string& node) {
   door.player.ProgramDir = door.devices.program_dir;
   door.player.BoardName = door.devices.settings.BoardName;
 
-  if (tail.empty() || tail == "--HELP") {
+  const bool help = tail == "--HELP" || tail == "-H";
+  if (tail.empty() || help) {
     door.term.AttachConsole(OpenUsageConsole(door));
-    ShowUsageText(door.term, tail == "--HELP");
+    ShowUsageText(door.term, help);
     return 0;
   }
   if (tail.find("UNINSTALL") != std::string::npos) {
@@ -149,6 +152,7 @@ int Run(Door& door, const std::string& command_tail, std::string& node) {
   // A command tail that names no node is no visit: the run ends as if nothing had happened.
   node = NodeOfTail(tail);
   if (node.empty()) return 0;
+  NameNodeForTheSystem(node);
   Visit(door, HostPath(door.player.ProgramDir, "INFO." + node));
   return 0;
 }
@@ -165,6 +169,10 @@ VisitOutcome OutcomeOf(VisitEnd::Cause cause) {
   return VisitOutcome::Stop;
 }
 
+VisitOutcome WentHome(const Door& door) {
+  return door.record.refused ? VisitOutcome::Refused : VisitOutcome::Home;
+}
+
 }  // namespace
 
 int RunDozey(const std::string& command_tail, Devices& devices) {
@@ -174,10 +182,11 @@ int RunDozey(const std::string& command_tail, Devices& devices) {
   VisitOutcome outcome = VisitOutcome::Error;
   try {
     status = Run(door, command_tail, node);
-    outcome = door.record.refused ? VisitOutcome::Refused : VisitOutcome::Home;
+    outcome = WentHome(door);
   } catch (const DoorExit&) {
     // A hang-up, the end of the caller's time, a stop signal: routine ends, nothing to log.
-    outcome = OutcomeOf(door.term.EndCause());
+    // A caller who hangs up once the farewell is out has been seen home all the same.
+    outcome = door.record.farewell ? WentHome(door) : OutcomeOf(door.term.EndCause());
   } catch (const std::exception& error) {
     // The error trap: whatever went wrong, the visit ends quietly and the host carries on.
     LogTrappedError(door.clock, error.what());
