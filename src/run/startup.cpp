@@ -18,6 +18,8 @@
 #include "platform/process/system_log.h"
 #include "run/daily_gate.h"
 #include "run/drop_file.h"
+#include "run/drop_file_player.h"
+#include "run/node_check.h"
 #include "run/return_to_host.h"
 #include "run/usage_text.h"
 #include "run/visit_log.h"
@@ -28,8 +30,17 @@ namespace dozey {
 
 namespace {
 
-// What INSTALL or UNINSTALL that could not do its work exits with.
+// What INSTALL or UNINSTALL that could not do its work exits with, and a check that found
+// what would stop a visit.
 constexpr int kSetUpFailed = 1;
+constexpr int kCheckFailed = 1;
+
+constexpr std::string_view kCheckWord = "--CHECK";
+
+bool CheckAsked(const std::string& tail) {
+  return tail.rfind(kCheckWord, 0) == 0 &&
+         (tail.size() == kCheckWord.size() || tail[kCheckWord.size()] == ' ');
+}
 
 // The node the command tail names, as its drop file's name ends; empty when it names none.
 std::string NodeOfTail(const std::string& tail) {
@@ -54,26 +65,11 @@ std::int32_t TimeLimitSeconds(const std::string& minutes_left) {
       std::clamp(seconds, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
-// The drop file's items and the names start-up derives from them. A bad item is a file
-// error that names the drop file.
-void TakePlayerFromDropFile(const std::string& path, PlayerState& player) {
-  RemoveIfEmpty(path);
-  const std::string contents = ReadFileStart(path, kDropFileReadLimit);
-  try {
-    ReadDropFile(contents, player);
-    player.Alias = StripHostCodes(player.ColouredAlias);
-    player.RawFullName = player.FirstName + " " + player.LastName;
-    player.FirstName = CapitaliseName(player.FirstName);
-    player.LastName = CapitaliseName(player.LastName);
-    player.FullName = player.FirstName + " " + player.LastName;
-  } catch (const DropFileError& error) {
-    throw FileError("bad drop file " + path + ": " + error.what());
-  }
-}
-
 void Visit(Door& door, const std::string& drop_file_path) {
   PlayerState& player = door.player;
-  TakePlayerFromDropFile(drop_file_path, player);
+  RemoveIfEmpty(drop_file_path);
+  TakePlayerFromDropFile(ReadFileStart(drop_file_path, kDropFileReadLimit), drop_file_path,
+                         player);
   door.term.SetTimeLimit(TimeLimitSeconds(player.MinutesLeft));
   door.term.SetIdleLimit(door.devices.settings.IdleMinutes * 60);
   if (player.GraphicsMode == 3) door.term.AnsiEnabled = true;
@@ -131,6 +127,15 @@ int Run(Door& door, const std::string& command_tail, std::string& node) {
     door.term.AttachConsole(OpenUsageConsole(door));
     ShowVersion(door.term);
     return 0;
+  }
+  if (CheckAsked(tail)) {
+    door.term.AttachConsole(OpenUsageConsole(door));
+    const std::string checked = NodeOfTail(tail.substr(kCheckWord.size()));
+    if (checked.empty()) {
+      door.term.WriteLocalLine("Name the node to check: DOZEY --CHECK <node>, 0 to 9 or LOCAL");
+      return kCheckFailed;
+    }
+    return CheckNode(door, checked);
   }
   door.term.WriteLocal("\x1b[2J");
   door.random.Seed(door.clock.SecondsSinceMidnight());
@@ -213,7 +218,13 @@ int RunOnThisMachine(int argc, char** argv) {
     }
     auto random = MakeRandomSource();
     const std::string program_dir = ProgramDirectory();
-    const Settings settings = ReadSettings(program_dir);
+    // A check says itself what is wrong with DOZEY.CFG; any other run cannot go on without it.
+    Settings settings;
+    try {
+      settings = ReadSettings(program_dir);
+    } catch (const FileError&) {
+      if (!CheckAsked(UpperCase(tail))) throw;
+    }
     auto links = MakeLinkOpener(settings);
     Devices devices{*clock,      *links,   *random,          MakeLocalConsole,
                     program_dir, settings, MakeSetUpConsole, ExecutableName()};

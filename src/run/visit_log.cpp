@@ -42,14 +42,6 @@ std::string HandedOver(const Door& door) {
   return given.empty() ? "nothing handed over" : given;
 }
 
-// The log a sysop reads with less and grep: its default name is found in any case, as WYRM's
-// files are; a name the sysop gave is the file so named.
-std::string LogPath(const std::string& program_dir, const std::string& setting) {
-  if (setting.front() == '/') return setting;
-  if (setting == Settings().LogFile) return HostPath(program_dir, setting);
-  return program_dir + setting;
-}
-
 // mm-dd-yyyy and hh:mm:ss as a Linux log dates its lines: yyyy-mm-dd hh:mm:ss, which sorts.
 std::string LogDate(const std::string& date_text, const std::string& time_text) {
   return date_text.substr(6) + "-" + date_text.substr(0, 5) + " " + time_text;
@@ -66,6 +58,12 @@ std::string Utf8Text(const std::string& cp437) {
 }
 
 }  // namespace
+
+std::string VisitLogPath(const std::string& program_dir, const std::string& setting) {
+  if (setting.front() == '/') return setting;
+  if (setting == Settings().LogFile) return HostPath(program_dir, setting);
+  return program_dir + setting;
+}
 
 std::string VisitLogText(const std::string& node, const Door& door, VisitOutcome outcome) {
   const PlayerState& player = door.player;
@@ -85,7 +83,7 @@ void LogVisit(const std::string& node, Door& door, VisitOutcome outcome) {
     // A terminal of its own, with no caller and no screen: the visit's is given back already.
     Terminal quiet(door.clock, door.devices.links);
     quiet.HoldOnAfterTheEnd();
-    AppendLinesLocked(quiet, LogPath(door.player.ProgramDir, setting), {line});
+    AppendLinesLocked(quiet, VisitLogPath(door.player.ProgramDir, setting), {line});
   } catch (...) {
     // The visit is over and handed back already: a log that cannot be written is skipped.
   }
