@@ -95,8 +95,13 @@ DirectoryTrial TryTheDirectory(const std::string& dir) {
     }
   } catch (const std::exception& error) {
     trial.failure = error.what();
-    RemoveFile(lock);
-    RemoveFile(scratch);
+    for (const std::string& path : {lock, scratch}) {
+      try {
+        RemoveFile(path);
+      } catch (const FileError& left) {
+        trial.failure = *trial.failure + "; " + left.what();
+      }
+    }
   }
   return trial;
 }

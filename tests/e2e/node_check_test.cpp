@@ -179,11 +179,12 @@ TEST(NodeCheck, AnAccountThatCannotWriteWyrmsDirectoryIsToldSo) {
   const Checked checked = Check(host, "3", 65534);
   EXPECT_TRUE(checked.status.exited);
   EXPECT_EQ(checked.status.code, 1) << Dump(checked);
-  EXPECT_EQ(LineAbout(checked, "WYRM's directory").rfind("WRONG  WYRM's directory " + host.path() + "/: ", 0),
-            0u)
+  const std::string directory = LineAbout(checked, "WYRM's directory");
+  EXPECT_EQ(directory.rfind("WRONG  WYRM's directory " + host.path() + "/: ", 0), 0u)
       << Dump(checked);
-  EXPECT_NE(LineAbout(checked, "WYRM's directory").find("Permission denied. Mend: let the board's account write it"),
-            std::string::npos);
+  EXPECT_NE(directory.find("Permission denied. Mend: let the board's account write it"),
+            std::string::npos)
+      << directory;
   EXPECT_EQ(LineAbout(checked, "DOZEY.DTE").rfind("WRONG  DOZEY.DTE: cannot open", 0), 0u)
       << Dump(checked);
   EXPECT_EQ(host.Names(), before);

@@ -79,10 +79,11 @@ TEST(SystemLog, ANodeThatCannotWriteWyrmsDirectoryIsLoggedOnStandardErrorAndTheS
   for (const bool stderr_apart : {true, false}) {
     const std::string door =
         "./dozey 3" + (stderr_apart ? " 2>" + scratch.File("stderr") : std::string());
-    PtySession session(PtyProgram{"/usr/bin/unshare",
-                                  {"--mount", "/bin/sh", "-c", AsNobodyWithTheTestsLog(scratch, door)},
-                                  host.path(),
-                                  TerminalEnvironment()});
+    PtySession session(PtyProgram{
+        "/usr/bin/unshare",
+        {"--mount", "/bin/sh", "-c", AsNobodyWithTheTestsLog(scratch, door)},
+        host.path(),
+        TerminalEnvironment()});
     ExpectCleanExit(session.WaitForExit(kExitTimeoutMs));
 
     const std::string reason = "node 3: cannot ";
