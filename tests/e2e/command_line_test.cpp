@@ -120,6 +120,19 @@ TEST(CommandLine, SetUpFoundThroughPathFromElsewhereActsOnNeitherDirectory) {
   EXPECT_NE(here.output().find("may we create one (Y/N)?"), std::string::npos) << here.output();
 }
 
+// Run by hand with standard error apart from the terminal, a node without its drop file says
+// there what it looked for and where; the terminal stays blank.
+TEST(CommandLine, ANodeWithoutItsDropFileSaysOnStandardErrorWhatItLookedFor) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
+  HostDir host;
+  HostDir elsewhere;
+  PtySession door(Shell(host.path(), "./dozey 3 2>" + elsewhere.File("stderr")));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_EQ(elsewhere.Read("stderr"), "dozey: node 3: cannot open " + host.File("INFO.3") +
+                                          ": No such file or directory\n");
+  EXPECT_EQ(door.output().find("INFO.3"), std::string::npos) << door.output();
+}
+
 // Runs without a usable drop file end at once: nothing on the screen, no file left behind but
 // the error trap's line in DEBUG.MUL of the working directory, the console given back (the
 // process ends by itself, with status 0).
