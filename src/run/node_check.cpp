@@ -17,7 +17,6 @@
 #include "run/drop_file_player.h"
 #include "run/visit_log.h"
 #include "terminal/terminal.h"
-#include "terminal/text.h"
 
 namespace dozey {
 

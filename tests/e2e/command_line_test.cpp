@@ -75,7 +75,7 @@ TEST(CommandLine, TheUsageTextIntoAPipeIsPlainLinesAndHelpShowsItToo) {
               help ? "DOZEY --VERSION <ENTER> names this build: Dozey " DOZEY_VERSION : "")
         << command;
     EXPECT_EQ(screen.Row(piped ? 8 : 16),
-              help ? "DOZEY --CHECK <node> <ENTER> checks all a visit on that node needs" : "")
+              help ? "DOZEY --CHECK <node> <ENTER> checks what a visit on that node needs" : "")
         << command;
     EXPECT_EQ(screen.Row(piped ? 10 : 18),
               help ? "  Alt-H  hang up the caller      Up, Down  give, take 5 minutes" : "")
