@@ -159,8 +159,7 @@ void CheckLineDevice(Report& report, const Settings& settings, const PlayerState
   }
 }
 
-// Returns whether the directory takes new files and locks.
-bool CheckDirectory(Report& report, const std::string& dir) {
+DirectoryTrial CheckDirectory(Report& report, const std::string& dir) {
   const DirectoryTrial trial = TryTheDirectory(dir);
   if (trial.failure) {
     report.Say(Verdict::Wrong, "WYRM's directory " + dir, *trial.failure + ". " + kMendAccess);
@@ -168,26 +167,34 @@ bool CheckDirectory(Report& report, const std::string& dir) {
     report.Say(Verdict::Ok, "WYRM's directory " + dir,
                "new files and locks can be made, written and removed");
   }
+  return trial;
+}
+
+// The disk under WYRM's directory, and what the sysop's guide says of it.
+void CheckDisk(Report& report, const std::string& dir, const DirectoryTrial& trial) {
   struct Word {
     std::string_view type;
     Verdict verdict;
     std::string_view says;
   };
   static constexpr Word kDisks[] = {
-      {"fuse.sshfs", Verdict::Note,
+      {"sshfs", Verdict::Note,
        "sshfs: fit when mounted with -o dir_cache=no, at one path on every machine"},
-      {"fuse.smbnetfs", Verdict::Wrong,
+      {"smbnetfs", Verdict::Wrong,
        "smbnetfs answers every append with an input/output error: unfit. Mend: mount the "
        "share with the kernel's cifs client"},
-      {"fuse.fusefat", Verdict::Wrong,
+      {"fusefat", Verdict::Wrong,
        "fusefat cannot add to a file shorter than 512 bytes: unfit. Mend: use the kernel's "
        "vfat driver"},
-      {"fuse.rclone", Verdict::Wrong,
+      {"rclone", Verdict::Wrong,
        "rclone refuses links and its exclusive create is not proven exclusive: unfit. Mend: "
        "mount the share with the kernel's cifs client"},
       {"vfat", Verdict::Ok, "FAT: fit; locks are made by an exclusive create"},
-      {"exfat", Verdict::Ok, "exFAT: fit; locks are made by an exclusive create"},
-      {"fuseblk", Verdict::Ok, "a disk through FUSE (exfat-fuse, ntfs-3g): exFAT there is fit"},
+      {"exfat", Verdict::Ok, "exFAT (the kernel's or exfat-fuse): fit; locks are made by an "
+                             "exclusive create"},
+      {"fuseblk", Verdict::Note,
+       "a disk through FUSE (exfat-fuse, ntfs-3g): exFAT through exfat-fuse is fit; try "
+       "another driver's with INSTALL, visits and UNINSTALL first"},
   };
   const std::string cases = trial.failure ? ""
                             : trial.ignores_case
@@ -196,10 +203,12 @@ bool CheckDirectory(Report& report, const std::string& dir) {
   try {
     const Disk disk = DiskOf(dir);
     const std::string item = "Disk " + disk.type + " at " + disk.mount_point;
+    // A FUSE disk is known by its driver, the part of its type after "fuse.".
+    const std::string name = disk.type.substr(disk.type.find('.') + 1);
     for (const Word& word : kDisks) {
-      if (disk.type == word.type) {
+      if (name == word.type) {
         report.Say(word.verdict, item, std::string(word.says) + cases);
-        return !trial.failure;
+        return;
       }
     }
     switch (disk.kind) {
@@ -219,7 +228,6 @@ bool CheckDirectory(Report& report, const std::string& dir) {
   } catch (const std::exception& error) {
     report.Say(Verdict::Note, "Disk", error.what());
   }
-  return !trial.failure;
 }
 
 // The files a visit opens beside the locks the directory's trial stands for; one not there
@@ -324,8 +332,9 @@ int CheckNode(Door& door, const std::string& node) {
   PlayerState player;
   CheckDropFile(report, HostPath(dir, "INFO." + node), player);
   CheckLineDevice(report, door.devices.settings, player);
-  const bool directory_writable = CheckDirectory(report, dir);
-  CheckSharedFiles(report, dir, directory_writable, player);
+  const DirectoryTrial trial = CheckDirectory(report, dir);
+  CheckDisk(report, dir, trial);
+  CheckSharedFiles(report, dir, !trial.failure, player);
   CheckLogs(report, dir, door.devices.settings);
   CheckSettings(report, dir);
   CheckModuleList(report, dir, door.devices.executable_name);

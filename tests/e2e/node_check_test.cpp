@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <regex>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "e2e/under_emulator.h"
 
 namespace {
 
@@ -168,6 +170,31 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const HostDir& host) { mkdir(host.File("DOZEY.LOG").c_str(), 0755); },
                 "Log of visits", "NOTE   Log of visits ", "visits would go unlogged", 0}),
     [](const testing::TestParamInfo<Finding>& info) { return info.param.name; });
+
+// WYRM's directory as a disk of its own, at a path with a blank (which the mount table
+// spells as \040), mounted in a namespace of the check's own.
+TEST(NodeCheck, NamesTheDiskUnderWyrmsDirectory) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
+  if (geteuid() != 0 || std::system("unshare --mount true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "needs root and unshare --mount";
+  }
+  HostDir host;
+  const std::string disk = host.File("a disk");
+  ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+  PtySession door(PtyProgram{"/usr/bin/unshare",
+                             {"--mount", "/bin/sh", "-c",
+                              "mount -t tmpfs none \"$0\" && cp ./dozey \"$0\" && "
+                              "exec \"$0/dozey\" --check 3",
+                              disk},
+                             host.path(),
+                             TerminalEnvironment()});
+  door.WaitForExit(kExitTimeoutMs);
+  Checked checked{{}, Lines(door.output())};
+  EXPECT_EQ(LineAbout(checked, "Disk "),
+            "OK     Disk tmpfs at " + disk +
+                ": a local disk; names keep their case (WYRM's files are found in any case)")
+      << Dump(checked);
+}
 
 TEST(NodeCheck, AnAccountThatCannotWriteWyrmsDirectoryIsToldSo) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the check as another account";
