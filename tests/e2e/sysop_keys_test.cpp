@@ -36,7 +36,8 @@ class SysopKeys : public SerialVisit {
 
   std::string LoggedVisit() const {
     const std::string log = host.Read("DOZEY.LOG");
-    return log.substr(0, log.find(" Date >"));
+    // After the date and time, yyyy-mm-dd hh:mm:ss, before the line end.
+    return log.size() < 20 ? log : log.substr(20, log.find("\r\n") - 20);
   }
 };
 
