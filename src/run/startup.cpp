@@ -190,8 +190,11 @@ int RunDozey(const std::string& command_tail, Devices& devices) {
     outcome = WentHome(door);
   } catch (const DoorExit&) {
     // A hang-up, the end of the caller's time, a stop signal: routine ends, nothing to log.
-    // A caller who hangs up once the farewell is out has been seen home all the same.
-    outcome = door.record.farewell ? WentHome(door) : OutcomeOf(door.term.EndCause());
+    // A caller who hangs up once the farewell is out has been seen home all the same; a stop
+    // signal there is still a stop, though the way home hands the dream over first.
+    const VisitEnd::Cause cause = door.term.EndCause();
+    outcome = door.record.farewell && cause == VisitEnd::Cause::HangUp ? WentHome(door)
+                                                                       : OutcomeOf(cause);
   } catch (const std::exception& error) {
     // The error trap: whatever went wrong, the visit ends quietly and the host carries on.
     LogTrappedError(door.clock, error.what());
