@@ -152,7 +152,8 @@ class Terminal final : private EditorTerminal {
   // The sysop and the caller type to each other until the sysop ends it; the caller's screen
   // is drawn again after, and the chat's time is the caller's own.
   void SysopChat();
-  void ChatKey(const std::string& key, int colour, int& last_colour);
+  struct ChatRow;
+  void ChatKey(const std::string& key, int colour, ChatRow& row);
   void ShowTimeLeft();
   [[noreturn]] void CarrierDropped();
   // The caller's line cannot be used: the sysop is told and the run ends with `error_text`

@@ -135,4 +135,37 @@ TEST_F(SysopKeys, ChatShowsEachSidesTextOnTheOtherAndGivesTheScreenBack) {
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
 }
 
+// Each side's Backspace takes back its own letters at the end of the row and stops where the
+// other side's begin, on both screens.
+TEST_F(SysopKeys, ChatBackspaceTakesBackOnlyWhatThatSideTyped) {
+  auto door = StartVisit("30");
+  door->Send(kAltC);
+  ASSERT_TRUE(line.ReadUntil("Your sysop has come to chat with you.", kScreenTimeoutMs));
+  const auto row_reads = [&](const std::string& text) {
+    return door->ReadUntil([&](const Screen& s) { return s.Row(3) == text; }, kScreenTimeoutMs);
+  };
+  door->Send("ab");
+  ASSERT_TRUE(row_reads("ab")) << door->screen().Dump();
+  line.Send("xy");
+  ASSERT_TRUE(row_reads("abxy")) << door->screen().Dump();
+  door->Send("\x7f\x7f\x7f");
+  line.Send("\b");
+  ASSERT_TRUE(row_reads("abx")) << "the sysop's Backspace left the caller's letters alone: "
+                                << door->screen().Dump();
+  line.Send("\b\b\b");
+  ASSERT_TRUE(row_reads("ab")) << door->screen().Dump();
+  line.ReadFor(300);
+  door->Send("c");
+  ASSERT_TRUE(row_reads("abc")) << door->screen().Dump();
+  door->Send("\x7f\x7f\x7f\x7f");
+  line.Send("z");
+  ASSERT_TRUE(row_reads("z")) << door->screen().Dump();
+  line.ReadFor(200);
+  EXPECT_EQ(CallerScreen().Row(3), "z");
+  door->Send(kAltC);
+  line.Send("G");
+  ASSERT_TRUE(line.ReadUntil("Escorting you back", kScreenTimeoutMs));
+  ExpectCleanExit(door->WaitForExit(kExitTimeoutMs));
+}
+
 }  // namespace
