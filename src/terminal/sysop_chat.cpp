@@ -62,7 +62,6 @@ void Terminal::SysopChat() {
   } else {
     ClearScreen();
   }
-  minutes_shown_ = -1;
   CheckTime();
 }
 
