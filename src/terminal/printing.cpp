@@ -157,8 +157,8 @@ void Terminal::ShowCallerLine(std::string_view name, std::string_view alias,
 
 void Terminal::DrawStatusRow() {
   // The caller's screen scrolls in rows 1 to 24 of the sysop's, so only a clear takes row 25
-  // away; the rows are set with every drawing, which a terminal reset in between cannot undo.
-  // Setting them moves the cursor, which is put back with the rest.
+  // away. The rows are set again with every drawing, so a terminal reset meanwhile loses
+  // them only until the next; setting them moves the cursor, which is put back with the rest.
   WriteLocal("\x1b" "7" "\x1b[1;24r");
   WriteLocal(CursorTo(25, 1));
   for (const StatusRow::Piece& piece : status_row_.Pieces()) {
