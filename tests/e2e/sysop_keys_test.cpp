@@ -162,6 +162,23 @@ TEST_F(SysopKeys, ChatBackspaceTakesBackOnlyWhatThatSideTyped) {
   ASSERT_TRUE(row_reads("z")) << door->screen().Dump();
   line.ReadFor(200);
   EXPECT_EQ(CallerScreen().Row(3), "z");
+
+  // A full row is done with, whoever filled it: terminals differ on where a Backspace at its
+  // end would land.
+  line.Send("\r");
+  ASSERT_TRUE(door->ReadUntil([](const Screen& s) { return s.CursorRow() == 4; }, kScreenTimeoutMs))
+      << door->screen().Dump();
+  const std::string full(80, 'a');
+  door->Send(full + "\x7f");
+  door->Send("b");
+  ASSERT_TRUE(door->ReadUntil([](const Screen& s) { return s.Row(5) == "b"; }, kScreenTimeoutMs))
+      << door->screen().Dump();
+  door->Send("\x7f\x7f");
+  ASSERT_TRUE(door->ReadUntil([](const Screen& s) { return s.Row(5).empty(); }, kScreenTimeoutMs))
+      << door->screen().Dump();
+  line.ReadFor(200);
+  EXPECT_EQ(CallerScreen().Row(4), full);
+  EXPECT_EQ(door->screen().Row(4), full);
   door->Send(kAltC);
   line.Send("G");
   ASSERT_TRUE(line.ReadUntil("Escorting you back", kScreenTimeoutMs));
