@@ -54,6 +54,10 @@ void ApplyLine(std::string_view line, Settings& settings) {
     const std::string charset = UpperCase(value);
     if (charset == "UTF-8" || charset == "UTF8") settings.caller_utf8 = true;
     if (charset == "CP437") settings.caller_utf8 = false;
+  } else if (key == "TELNET") {
+    const std::string answer = UpperCase(value);
+    if (answer == "YES") settings.telnet = true;
+    if (answer == "NO") settings.telnet = false;
   } else if (key == "IDLEMINUTES") {
     if (const auto minutes = Minutes(value)) settings.IdleMinutes = *minutes;
   } else if (const int port = PortOfKey(key); port > 0) {

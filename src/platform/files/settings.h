@@ -12,6 +12,9 @@ struct Settings {
   bool caller_utf8 = false;  // CallerCharset=UTF-8: the caller's terminal shows UTF-8
   long IdleMinutes = 0;  // a caller who types nothing this long is gone; 0: no such time-out
   std::string LogFile = "DOZEY.LOG";  // the log of visits; LogFile= with nothing: none
+  // Telnet=No: a socket the board hands over carries the caller's bytes as they are, the
+  // board having dealt with telnet itself.
+  bool telnet = true;
 
   std::string ComDevice(int port) const;  // the setting, or /dev/ttyS<n-1>
 };

@@ -91,6 +91,13 @@ TEST(Settings, TheLogOfVisitsIsDozeyLogUnlessNamedOrEmptied) {
   EXPECT_EQ(ParseSettings("LogFile=DOZEY.LOG\r\nlogfile=  ; none\r\n").LogFile, "");
 }
 
+TEST(Settings, ASocketIsTelnetUnlessTelnetIsNo) {
+  EXPECT_TRUE(ParseSettings("").telnet);
+  EXPECT_FALSE(ParseSettings("telnet = no ; the board speaks telnet\r\n").telnet);
+  EXPECT_TRUE(ParseSettings("Telnet=No\r\nTelnet=YES\r\n").telnet);
+  EXPECT_FALSE(ParseSettings("Telnet=No\r\nTelnet=off\r\n").telnet) << "an unknown answer is ignored";
+}
+
 // The sample the release files carry sets every setting to what it is without a file.
 TEST(Settings, TheReleasedSampleGivesTheDefaults) {
   std::ifstream file(DOZEY_SOURCE_DIR "/docs/DOZEY.CFG.sample", std::ios::binary);
@@ -102,11 +109,13 @@ TEST(Settings, TheReleasedSampleGivesTheDefaults) {
   EXPECT_EQ(sample.caller_utf8, defaults.caller_utf8);
   EXPECT_EQ(sample.IdleMinutes, defaults.IdleMinutes);
   EXPECT_EQ(sample.LogFile, defaults.LogFile);
+  EXPECT_EQ(sample.telnet, defaults.telnet);
   for (int port = 1; port <= 9; ++port) {
     EXPECT_EQ(sample.ComDevice(port), defaults.ComDevice(port)) << port;
   }
   // Every key the program reads is in the sample.
-  for (const char* key : {"BoardName=", "COM1=", "CallerCharset=", "IdleMinutes=", "LogFile="}) {
+  for (const char* key : {"BoardName=", "COM1=", "CallerCharset=", "IdleMinutes=", "LogFile=",
+                          "Telnet="}) {
     EXPECT_NE(text.find(std::string("\n") + key), std::string::npos) << key;
   }
 }
