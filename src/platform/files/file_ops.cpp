@@ -98,9 +98,15 @@ void AppendFile::Close() {
 
 bool AppendFile::CutBackTo(unsigned long long length) noexcept {
   const auto size = static_cast<off_t>(length);
-  // Once closed, the name still leads to it: the file's lock keeps other writers away.
+  // Once closed, the name still leads to it: the file's lock keeps other writers away. It is
+  // opened again by the same rule, so a link put there meanwhile cuts nothing elsewhere.
   if (file_.valid()) return ftruncate(file_.fd(), size) == 0;
-  return truncate(path_.c_str(), size) == 0;
+  try {
+    const Descriptor file = OpenPlainFile(path_, O_WRONLY);
+    return file.valid() && ftruncate(file.fd(), size) == 0;
+  } catch (const FileError&) {
+    return false;
+  }
 }
 
 void AppendToFile(const std::string& path, std::string_view bytes) {
