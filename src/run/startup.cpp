@@ -205,6 +205,7 @@ int RunOnThisMachine(int argc, char** argv) {
     auto random = MakeRandomSource();
     const std::string program_dir = ProgramDirectory();
     const Settings settings = ReadSettings(program_dir);
+    if (!settings.left_unread.empty()) LogTrappedError(*clock, settings.left_unread);
     auto links = MakeLinkOpener(settings);
     Devices devices{*clock,      *links,   *random,          MakeLocalConsole,
                     program_dir, settings, MakeSetUpConsole, ExecutableName()};
