@@ -60,7 +60,8 @@ AppendFile::AppendFile(const std::string& path) : path_(path) {
     created_ = file.valid();
     if (!file.valid() && errno == EEXIST) {
       // Another node made it just now, or the name is a symlink to a file not there yet:
-      // the link is followed and the file it names is made.
+      // a link the shared directory's rule lets through is followed, and the file it names
+      // is made.
       file = OpenPlainFile(path, O_WRONLY | O_APPEND | O_CREAT);
       created_ = file.valid();
     }
