@@ -64,7 +64,7 @@ class Walk {
   explicit Walk(const std::string& path)
       : dir_(OpenDirectory(path.front() == '/' ? "/" : ".")),
         parts_(PartsOf(path)),
-        shown_(path.front() == '/' ? "/" : "") {}
+        shown_(path.front() == '/' ? "/" : path.rfind("./", 0) == 0 ? "./" : "") {}
 
   bool started() const { return dir_.valid(); }
   bool AtLastPart() const { return parts_.size() <= 1; }

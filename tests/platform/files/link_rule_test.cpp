@@ -2,7 +2,11 @@
 // neighbour are never followed, by the node nor by root, while the sysop's own links are;
 // a file with another name somewhere is written by its owner only.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -128,6 +132,44 @@ TEST_F(SharedBoard, ANeighboursLinkAnywhereOnTheWayIsRefused) {
   PlantLink(kNeighbour, base_ / "home", Wyrm("logs"));
   const std::string through = RunAs(kNode, [&] { dozey::AppendToFile(Wyrm("logs/.profile"), "x"); });
   EXPECT_NE(through.find("refused the link " + Wyrm("logs")), std::string::npos) << through;
+  EXPECT_EQ(Contents(Home(".profile")), kProfile);
+}
+
+// In a directory without the sticky bit the neighbour may swap the name back and forth, from
+// a file of the neighbour's own to a link, as fast as it goes: whichever the node's open
+// meets, it never writes through the link.
+TEST_F(SharedBoard, ANameSwappedToALinkWhileItIsOpenedIsNeverFollowed) {
+  ASSERT_EQ(chmod(Wyrm("").c_str(), 02775), 0);
+  const std::string at = Wyrm("MAIL1.DAT");
+  const pid_t swapper = fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(kBoardGroup, kBoardGroup, kBoardGroup) != 0 ||
+        setresuid(kNeighbour, kNeighbour, kNeighbour) != 0) {
+      _exit(1);
+    }
+    const std::string link_name = Wyrm("L.TMP");
+    const std::string file_name = Wyrm("F.TMP");
+    alarm(60);
+    for (;;) {
+      if (symlink(Home(".profile").c_str(), link_name.c_str()) == 0) {
+        rename(link_name.c_str(), at.c_str());
+      }
+      close(open(file_name.c_str(), O_WRONLY | O_CREAT, 0644));
+      rename(file_name.c_str(), at.c_str());
+    }
+  }
+  const std::string said = RunAs(kNode, [&] {
+    for (int open = 0; open < 20000; ++open) {
+      try {
+        dozey::AppendToFile(at, "x");
+      } catch (const dozey::FileError&) {
+      }
+    }
+  });
+  kill(swapper, SIGKILL);
+  waitpid(swapper, nullptr, 0);
+  EXPECT_EQ(said, "");
   EXPECT_EQ(Contents(Home(".profile")), kProfile);
 }
 
