@@ -206,6 +206,29 @@ TEST_F(SharedWyrm, InstallAsRootWritesThroughNoNeighboursLink) {
   }
 }
 
+// UNINSTALL run as root, asked to erase the day stamps where the neighbour planted a link:
+// it fails and says so, and what the link names stays.
+TEST_F(SharedWyrm, UninstallAsRootErasesNothingThroughANeighboursLink) {
+  PtySession install(host_.Door({"INSTALL"}));
+  install.Send("Y");
+  ExpectCleanExit(install.WaitForExit(kExitTimeoutMs));
+  fs::remove(host_.File("DOZEY.DTE"));
+  PlantLink(kNeighbour, Secret(), host_.File("DOZEY.DTE"));
+  PtySession uninstall(host_.Door({"UNINSTALL"}));
+  uninstall.Send("Y");
+  ASSERT_TRUE(uninstall.ReadUntil("Erase dozey files?", kScreenTimeoutMs))
+      << uninstall.screen().Dump();
+  uninstall.Send("Y\r");
+  const ExitStatus status = uninstall.WaitForExit(kExitTimeoutMs);
+  EXPECT_TRUE(status.exited && status.code == 1) << uninstall.screen().Dump();
+  EXPECT_NE(uninstall.output().find("UNINSTALL failed: refused the link " +
+                                    host_.File("DOZEY.DTE")),
+            std::string::npos)
+      << uninstall.screen().Dump();
+  ExpectNothingOutsideTouched();
+  EXPECT_TRUE(fs::is_symlink(host_.File("DOZEY.DTE")));
+}
+
 // A DOZEY.CFG of two gigabytes: the door reads 64 KiB of it and says so in DEBUG.MUL.
 TEST_F(SharedWyrm, AHugeSettingsFileIsReadUpToItsBound) {
   ASSERT_EQ(truncate(host_.File("DOZEY.CFG").c_str(), 2LL << 30), 0);
