@@ -301,7 +301,8 @@ TEST(Install, WarnsWhenOthersMayWriteTheSettingsOrReplaceWyrmsFiles) {
     bool dir_warned;
   };
   const std::string settings_warning = "Warning: other accounts may change DOZEY.CFG:";
-  const std::string dir_warning = "Warning: other accounts may replace WYRM's files in its directory:";
+  const std::string dir_warning =
+      "Warning: other accounts may replace WYRM's files in its directory:";
   for (const Case& c : {Case{0755, 0644, false, false}, Case{03775, 0664, true, false},
                         Case{02775, 0600, false, true}, Case{01777, 0646, true, true},
                         Case{01770, 0640, false, false}}) {

@@ -29,22 +29,32 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
+void Replace(const std::string& path, std::string_view bytes,
+             const std::optional<struct stat>& keep) {
+  TemporaryFile replacement(path, bytes, keep ? &*keep : nullptr);
+  if (rename(replacement.name().c_str(), path.c_str()) != 0) ThrowFileError("cannot replace", path);
+  replacement.Renamed();
+}
+
 }  // namespace
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-  const std::optional<struct stat> old = StatusToKeep(path);
-  TemporaryFile replacement(path, bytes, old ? &*old : nullptr);
-  if (rename(replacement.name().c_str(), path.c_str()) != 0) ThrowFileError("cannot replace", path);
-  replacement.Renamed();
+  Replace(path, bytes, StatusToKeep(path));
 }
 
 void RewriteFile(const std::string& path, std::string_view bytes) {
   const std::string target = FollowUnderLinkRule(path);
   // The rename needs only the directory's permission; the file's own must allow the change
   // too, and the file must be one this user may write under the shared directory's rule.
+  // What it keeps is that file's, looked at through the open, whatever takes its name since.
   const Descriptor file = OpenPlainFile(target, O_WRONLY);
   if (!file.valid() && errno != ENOENT) ThrowFileError("cannot write", target);
-  ReplaceFile(target, bytes);
+  std::optional<struct stat> keep;
+  if (file.valid()) {
+    keep.emplace();
+    if (fstat(file.fd(), &*keep) != 0) ThrowFileError("cannot look at", target);
+  }
+  Replace(target, bytes, keep);
 }
 
 bool SameDirectoryEntry(const std::string& a, const std::string& b) {

@@ -60,7 +60,8 @@ struct Operation {
 };
 
 const Operation kOperations[] = {
-    {"a credit appended", "MAIL1.DAT", [](const std::string& p) { dozey::AppendToFile(p, "`b500\r\n"); }},
+    {"a credit appended", "MAIL1.DAT",
+     [](const std::string& p) { dozey::AppendToFile(p, "`b500\r\n"); }},
     {"a credit to a lower-case name", "mail1.dat",
      [](const std::string& p) { dozey::AppendToFile(p, "`b500\r\n"); }},
     {"a day stamp under the claim", "DOZEY.DTE",
@@ -130,7 +131,8 @@ TEST_F(SharedBoard, ANeighboursLinkAnywhereOnTheWayIsRefused) {
   EXPECT_NE(chained.find("refused the link " + Disk2("MAIL1.DAT")), std::string::npos) << chained;
 
   PlantLink(kNeighbour, base_ / "home", Wyrm("logs"));
-  const std::string through = RunAs(kNode, [&] { dozey::AppendToFile(Wyrm("logs/.profile"), "x"); });
+  const std::string through =
+      RunAs(kNode, [&] { dozey::AppendToFile(Wyrm("logs/.profile"), "x"); });
   EXPECT_NE(through.find("refused the link " + Wyrm("logs")), std::string::npos) << through;
   EXPECT_EQ(Contents(Home(".profile")), kProfile);
 }

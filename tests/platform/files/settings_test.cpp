@@ -92,9 +92,10 @@ TEST(Settings, TheBoardsNameLosesItsControlBytes) {
     const char* text;
     const char* name;
   };
-  for (const Case& c : {Case{"BoardName=\x1b[2J\x1b[?1049hGrey\x1b[6n Tower\r\n", "[2J[?1049hGrey[6n Tower"},
-                        Case{"BoardName=The \x82\xa0\xfe Inn\x7f\x07\x08\n", "The \x82\xa0\xfe Inn"},
-                        Case{"BoardName=\x1b\x1b\n", "the BBS"}}) {
+  for (const Case& c :
+       {Case{"BoardName=\x1b[2J\x1b[?1049hGrey\x1b[6n Tower\r\n", "[2J[?1049hGrey[6n Tower"},
+        Case{"BoardName=The \x82\xa0\xfe Inn\x7f\x07\x08\n", "The \x82\xa0\xfe Inn"},
+        Case{"BoardName=\x1b\x1b\n", "the BBS"}}) {
     EXPECT_EQ(ParseSettings(c.text).BoardName, c.name) << c.text;
   }
 }
