@@ -175,6 +175,19 @@ TEST_F(SharedBoard, ANameSwappedToALinkWhileItIsOpenedIsNeverFollowed) {
   EXPECT_EQ(Contents(Home(".profile")), kProfile);
 }
 
+// An append that failed after its file was closed cuts the file back by its name: a link the
+// neighbour put there meanwhile cuts nothing elsewhere.
+TEST_F(SharedBoard, ACutBackAfterTheCloseIsNotMadeThroughANeighboursLink) {
+  const std::string at = Wyrm("LOGNOW.TXT");
+  dozey::AppendFile news(at);
+  news.Append("a line\r\n");
+  news.Close();
+  fs::remove(at);
+  PlantLink(kNeighbour, Home(".profile"), at);
+  EXPECT_FALSE(news.CutBackTo(0));
+  EXPECT_EQ(Contents(Home(".profile")), kProfile);
+}
+
 // A stranger's file the neighbour may read and write, linked into WYRM's directory under the
 // name of the day stamps: the kernel lets the neighbour make that link, the door does not
 // write through it. A file of the node's own with two names, as a lock made by a link has
