@@ -228,6 +228,8 @@ int RunOnThisMachine(int argc, char** argv) {
     } catch (const FileError&) {
       if (!CheckAsked(UpperCase(tail))) throw;
     }
+    // What lies past the settings' bound was never read: the sysop hears of it.
+    if (!settings.left_unread.empty()) LogErrorLine(*clock, settings.left_unread + "  ");
     auto links = MakeLinkOpener(settings);
     Devices devices{*clock,      *links,   *random,          MakeLocalConsole,
                     program_dir, settings, MakeSetUpConsole, ExecutableName()};

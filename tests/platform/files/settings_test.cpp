@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "support/platform_test_kit.h"
@@ -81,6 +83,42 @@ TEST(Settings, FileIsFoundInUpperOrLowerCaseOnly) {
       << "another mixture of cases is not looked for";
   std::ofstream(dir / "dozey.cfg") << "BoardName=Lower Case Board\r\n";
   EXPECT_EQ(dozey::ReadSettings(dir.slash()).BoardName, "Lower Case Board");
+}
+
+// The board's name reaches every caller's screen and the sysop's: no byte of it may clear,
+// move or query them. Its code-page letters stay.
+TEST(Settings, TheBoardsNameLosesItsControlBytes) {
+  struct Case {
+    const char* text;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{"BoardName=\x1b[2J\x1b[?1049hGrey\x1b[6n Tower\r\n", "[2J[?1049hGrey[6n Tower"},
+        Case{"BoardName=The \x82\xa0\xfe Inn\x7f\x07\x08\n", "The \x82\xa0\xfe Inn"},
+        Case{"BoardName=\x1b\x1b\n", "the BBS"}}) {
+    EXPECT_EQ(ParseSettings(c.text).BoardName, c.name) << c.text;
+  }
+}
+
+// A DOZEY.CFG of gigabytes costs a start no more than 64 KiB: what lies past the bound, and
+// the line it cuts through, is never read, and the sysop is told.
+TEST(Settings, AHugeFileIsReadOnlyUpToItsBound) {
+  TempDir dir;
+  const std::string path = dir / "DOZEY.CFG";
+  std::string text = "BoardName=Near\r\n";
+  text += std::string(dozey::kSettingsReadLimit - text.size() - 4, ';') + "\r\n";
+  text += "BoardName=Cut in half\r\nBoardName=Far\r\n";
+  std::ofstream(path, std::ios::binary) << text;
+  ASSERT_EQ(truncate(path.c_str(), 2LL << 30), 0);  // sparse: two gigabytes that take no disk
+  const dozey::Settings settings = dozey::ReadSettings(dir.slash());
+  EXPECT_EQ(settings.BoardName, "Near");
+  EXPECT_EQ(settings.left_unread,
+            path + " is longer than 65536 bytes: only its first 65534 were read");
+
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      << "BoardName=Whole\r\n" << std::string(dozey::kSettingsReadLimit - 17, ';');
+  EXPECT_EQ(dozey::ReadSettings(dir.slash()).BoardName, "Whole");
+  EXPECT_EQ(dozey::ReadSettings(dir.slash()).left_unread, "") << "exactly the bound is whole";
 }
 
 }  // namespace
