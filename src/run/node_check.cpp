@@ -11,6 +11,7 @@
 #include "platform/files/letter_case.h"
 #include "platform/files/name_present.h"
 #include "platform/files/settings.h"
+#include "platform/files/writable_by_others.h"
 #include "platform/files/temporary_file.h"
 #include "platform/line/line_device_access.h"
 #include "run/drop_file.h"
@@ -284,7 +285,8 @@ void CheckSettings(Report& report, const std::string& dir) {
     std::string read = "BoardName=" + settings.BoardName +
                        ", IdleMinutes=" + std::to_string(settings.IdleMinutes) +
                        ", LogFile=" + settings.LogFile +
-                       ", CallerCharset=" + (settings.caller_utf8 ? "UTF-8" : "CP437");
+                       ", CallerCharset=" + (settings.caller_utf8 ? "UTF-8" : "CP437") +
+                       ", Telnet=" + (settings.telnet ? "Yes" : "No");
     for (const auto& [port, device] : settings.com_devices) {
       read += ", COM" + std::to_string(port) + "=" + device;
     }
@@ -294,6 +296,24 @@ void CheckSettings(Report& report, const std::string& dir) {
   } catch (const std::exception& error) {
     report.Say(Verdict::Wrong, "DOZEY.CFG",
                std::string(error.what()) + ". Mend: let the board's account read it");
+  }
+}
+
+// A neighbour who may change DOZEY.CFG or replace WYRM's files steers every node: a visit
+// works, but the sysop should know.
+void CheckWhoMayWrite(Report& report, const std::string& dir) {
+  const std::string settings = HostPath(dir, "DOZEY.CFG");
+  if (NamePresent(settings) && WritableByOthers(settings)) {
+    report.Say(Verdict::Note, "DOZEY.CFG",
+               "other accounts may change it. Mend: it is configuration, let the sysop alone "
+               "write it (chmod go-w)");
+  }
+  if (WritableByOthers(dir)) {
+    report.Say(Verdict::Note, "WYRM's directory " + dir,
+               "other accounts may replace its files. Mend: let only the board's group write "
+               "it, with the sticky bit (chmod o-w,+t)");
+  } else {
+    report.Say(Verdict::Ok, "Who may write", "no other account may replace WYRM's files");
   }
 }
 
@@ -337,6 +357,7 @@ int CheckNode(Door& door, const std::string& node) {
   CheckSharedFiles(report, dir, !trial.failure, player);
   CheckLogs(report, dir, door.devices.settings);
   CheckSettings(report, dir);
+  CheckWhoMayWrite(report, dir);
   CheckModuleList(report, dir, door.devices.executable_name);
   return report.VisitWouldWork() ? 0 : 1;
 }

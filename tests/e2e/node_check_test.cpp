@@ -166,6 +166,16 @@ INSTANTIATE_TEST_SUITE_P(
         Finding{"ADirectoryWhereTheNewsShouldBe",
                 [](const HostDir& host) { mkdir(host.File("LOGNOW.TXT").c_str(), 0755); },
                 "LOGNOW.TXT", "WRONG  LOGNOW.TXT: ", "Mend: ", 1},
+        Finding{"SettingsOthersMayChange",
+                [](const HostDir& host) {
+                  host.Write("DOZEY.CFG", "BoardName=Demo\r\n");
+                  chmod(host.File("DOZEY.CFG").c_str(), 0666);
+                },
+                "DOZEY.CFG: other", "NOTE   DOZEY.CFG: other accounts may change it. ",
+                "(chmod go-w)", 0},
+        Finding{"ADirectoryTheGroupMayWriteWithoutTheStickyBit",
+                [](const HostDir& host) { chmod(host.path().c_str(), 0775); },
+                "may replace", "NOTE   WYRM's directory ", "(chmod o-w,+t)", 0},
         Finding{"ALogThatCannotBeWritten",
                 [](const HostDir& host) { mkdir(host.File("DOZEY.LOG").c_str(), 0755); },
                 "Log of visits", "NOTE   Log of visits ", "visits would go unlogged", 0}),
