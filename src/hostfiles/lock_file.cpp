@@ -16,15 +16,6 @@
 
 namespace dozey {
 
-// As it was when found.
-struct FoundLock {
-  std::string path;
-  FileVersion version;
-  bool operator==(const FoundLock& other) const {
-    return path == other.path && version.SameContentAndTime(other.version);
-  }
-};
-
 namespace {
 
 constexpr std::string_view kLockContent = "K\r\n";
@@ -38,22 +29,6 @@ constexpr int kBackOffDoublings = 8;
 
 std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
-// The lock under its own spelling, or else under one another program makes, that holds the
-// file now. An empty lock file is no lock and goes on sight, unless it is so young that its
-// maker may still be writing it; one left by a node that died says that the temporaries of
-// dead processes may stand beside it too.
-std::optional<FoundLock> FindHolder(const std::string& lock_path) {
-  std::vector<std::string> spellings = {lock_path};
-  for (std::string& other : OtherSpellingsPresent(lock_path)) spellings.push_back(std::move(other));
-  for (const std::string& path : spellings) {
-    const std::optional<FileVersion> found = LookAtLockFile(path);
-    if (!found) continue;
-    if (found->size > 0 || MayStillBeWritten(*found)) return FoundLock{path, *found};
-    if (RemoveIfUnchanged(path, *found)) RemoveLeftoverTemporaries(DirectoryOf(path));
-  }
-  return std::nullopt;
-}
-
 // The lock this node made, as it wrote it. Whether the share keeps one inode number for both
 // names of a file it was linked under shows in the number the lock name has now; when another
 // node's file stands there already, the numbers differ and only size and time tell. A lock
@@ -63,6 +38,89 @@ FileLock::Mark MarkOf(const std::string& lock_path, const MadeFile& made) {
   const std::optional<FileVersion> now = VersionOf(lock_path);
   return {made.version,
           now && now->device == made.version.device && now->inode == made.version.inode};
+}
+
+// The right to remove one stale file, held by one node at a time: the nodes that judged it
+// stale together race to make the claim, and only the one that made it may remove the file,
+// once it has looked again and found it as judged. Nothing else removes a stale file (its
+// own node, should it wake after all, removes only its own), so the file it finds is still
+// the one it judged (a lock made afterwards is at least a count
+// younger, so it never shows the same size and time), and no later node ever loses its lock
+// to a slow one. Once the file is gone its claim guards nothing: a node that judged the same
+// file a moment late and wins the claim then finds the file gone, and waits again; and the
+// claims of files gone go with the leftovers at the next take-over.
+//
+// A claim a killed node left is itself stale: a node that finds the same claim standing,
+// unchanged, when it comes to take the same file over again a whole count later (`seen` holds
+// what it found before) removes it under a claim of its own on the claim, by the same rule.
+// A live node holds a claim for a few file calls only, so a claim that outlasts the count of
+// a lock is given up as a lock that outlasts it is.
+class StaleClaim {
+ public:
+  StaleClaim(const FoundLock& stale, std::vector<FoundLock>& seen)
+      : stale_(stale), path_(ClaimPath(stale.path, stale.version)) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (const std::optional<MadeFile> made = CreateExclusive(path_, kLockContent)) {
+        mine_ = MarkOf(path_, *made);
+        return;
+      }
+      const std::optional<FileVersion> found = LookAtLockFile(path_);
+      if (!found) continue;
+      const FoundLock standing{path_, *found};
+      if (std::find(seen.begin(), seen.end(), standing) == seen.end()) {
+        seen.push_back(standing);
+        return;
+      }
+      StaleClaim on_claim(standing, seen);
+      if (!on_claim.Won() || !on_claim.RemoveStale()) return;
+    }
+  }
+  StaleClaim(const StaleClaim&) = delete;
+  StaleClaim& operator=(const StaleClaim&) = delete;
+  ~StaleClaim() {
+    if (!mine_) return;
+    try {
+      const std::optional<FileVersion> found = VersionOf(path_);
+      if (found && mine_->Is(*found)) RemoveFile(path_);
+    } catch (const FileError&) {
+      // Left standing, it is taken for a dead node's claim and removed so a count later.
+    }
+  }
+
+  bool Won() const { return mine_.has_value(); }
+  // Removes the stale file when it is still as judged; whether it did.
+  bool RemoveStale() {
+    const std::optional<FileVersion> now = LookAtLockFile(stale_.path);
+    if (!now || !(FoundLock{stale_.path, *now} == stale_)) return false;
+    RemoveFile(stale_.path);
+    return true;
+  }
+
+ private:
+  FoundLock stale_;
+  std::string path_;
+  std::optional<FileLock::Mark> mine_;
+};
+
+// The lock under its own spelling, or else under one another program makes, that holds the
+// file now. An empty lock file is no lock and goes on sight, under a claim, unless it is so
+// young that its maker may still be writing it, or another node's claim on it stands (it is
+// waited on then, as a lock is); one left by a node that died says that the temporaries of
+// dead processes may stand beside it too.
+std::optional<FoundLock> FindHolder(const std::string& lock_path) {
+  std::vector<std::string> spellings = {lock_path};
+  for (std::string& other : OtherSpellingsPresent(lock_path)) spellings.push_back(std::move(other));
+  for (const std::string& path : spellings) {
+    const std::optional<FileVersion> found = LookAtLockFile(path);
+    if (!found) continue;
+    const FoundLock holder{path, *found};
+    if (found->size > 0 || MayStillBeWritten(*found)) return holder;
+    std::vector<FoundLock> claims_seen;
+    StaleClaim claim(holder, claims_seen);
+    if (!claim.Won()) return holder;
+    if (claim.RemoveStale()) RemoveLeftoverTemporaries(DirectoryOf(path));
+  }
+  return std::nullopt;
 }
 
 // The lock made under `lock_path` while the name is free. A lock under another spelling that
@@ -175,16 +233,10 @@ bool FileLock::TakeOver(Terminal& term, const FoundLock& stale, bool went_meanwh
   std::optional<FoundLock> now;
   if (Take(now)) return true;
   if (went_meanwhile || now != stale) return false;
-  // Moved out of the way in one step: of the nodes that counted it out together, one moves it,
-  // and the rest find the name changed and wait on whichever node takes the lock next.
-  const std::optional<MovedAside> moved = MoveAside(stale.path);
-  if (!moved) return false;
-  if (!moved->version.SameContentAndTime(stale.version)) {
-    // Another node took the stale lock over, and made its own, in the moment before the move.
-    PutBack(*moved, stale.path);
-    return false;
-  }
-  RemoveFile(moved->path);
+  // Of the nodes that counted it out together, the one whose claim on it stands removes it;
+  // the rest wait on whichever node takes the lock next.
+  StaleClaim claim(stale, claims_seen_);
+  if (!claim.Won() || !claim.RemoveStale()) return false;
   // A node died holding it: what it was writing goes too.
   RemoveLeftoverTemporaries(DirectoryOf(stale.path), stale.version);
   try {

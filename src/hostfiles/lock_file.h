@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_version.h"
 
@@ -9,7 +10,15 @@ namespace dozey {
 
 class NameWatch;
 class Terminal;
-struct FoundLock;  // a lock file found holding the guarded file
+
+// A lock file found holding the guarded file, as it was when found.
+struct FoundLock {
+  std::string path;
+  FileVersion version;
+  bool operator==(const FoundLock& other) const {
+    return path == other.path && version.SameContentAndTime(other.version);
+  }
+};
 
 // The lock name for a guarded file: its last character replaced by X.
 std::string LockName(const std::string& guarded_path);
@@ -53,6 +62,7 @@ class FileLock {
   // Tests until the lock is this node's or the file that holds it is followed by `watch`.
   bool TakeOrFollow(NameWatch& watch, std::optional<FoundLock>& holder);
   std::string lock_name_;  // the spelling this node makes its lock under
+  std::vector<FoundLock> claims_seen_;  // other nodes' claims on stale locks, as found
   Held held_;
 };
 
