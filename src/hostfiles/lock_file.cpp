@@ -26,6 +26,9 @@ constexpr int kMessageRow = 20;
 constexpr int kMessageColumn = 50;
 constexpr double kFirstBackOffSeconds = 0.001;
 constexpr int kBackOffDoublings = 8;
+constexpr long long kCountSeconds = 36;
+constexpr int kOwnLockLooks = 20;
+constexpr double kBetweenOwnLockLooks = 0.05;
 
 std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
@@ -157,6 +160,17 @@ double BackOffSeconds(int lost) {
   return std::uniform_real_distribution<double>(0, longest)(draws);
 }
 
+// A node died holding the stale lock just removed: what it was writing goes too, and the
+// sysop is told.
+void AfterTheTakeOver(Terminal& term, const FoundLock& stale) {
+  RemoveLeftoverTemporaries(DirectoryOf(stale.path), stale.version);
+  try {
+    term.LogNotice("stale lock taken over: " + stale.path + "  ");
+  } catch (const FileError&) {
+    // The sysop misses a line; the node goes on to take the lock.
+  }
+}
+
 void ShowAt(Terminal& term, std::string_view text) {
   term.Locate(kMessageRow, kMessageColumn);
   term.PrintText(text);
@@ -237,19 +251,31 @@ bool FileLock::TakeOver(Terminal& term, const FoundLock& stale, bool went_meanwh
   // the rest wait on whichever node takes the lock next.
   StaleClaim claim(stale, claims_seen_);
   if (!claim.Won() || !claim.RemoveStale()) return false;
-  // A node died holding it: what it was writing goes too.
-  RemoveLeftoverTemporaries(DirectoryOf(stale.path), stale.version);
-  try {
-    term.LogNotice("stale lock taken over: " + stale.path + "  ");
-  } catch (const FileError&) {
-    // The sysop misses a line; the node goes on to take the lock.
-  }
+  AfterTheTakeOver(term, stale);
   // Made again under the stale lock's own spelling, which the program that spells it so can
   // see; unless a node that found the name free has taken the lock first.
   held_.ours = MakeLock(stale.path);
   if (!held_.ours) return false;
   held_.lock_path = stale.path;
   return true;
+}
+
+bool OwnLockFreeWithinASecond(Terminal& term, const std::string& guarded_path) {
+  const std::string lock_path = LockName(guarded_path);
+  for (int look = 1;; ++look) {
+    const std::optional<FoundLock> holder = FindHolder(lock_path);
+    if (!holder) return true;
+    if (MadeLongerAgoThan(holder->version, kCountSeconds)) {
+      std::vector<FoundLock> claims_seen;
+      StaleClaim claim(*holder, claims_seen);
+      if (claim.Won() && claim.RemoveStale()) {
+        AfterTheTakeOver(term, *holder);
+        return true;
+      }
+    }
+    if (look == kOwnLockLooks) return false;
+    term.Pause(kBetweenOwnLockLooks);
+  }
 }
 
 std::string LockName(const std::string& guarded_path) {

@@ -23,6 +23,12 @@ struct FoundLock {
 // The lock name for a guarded file: its last character replaced by X.
 std::string LockName(const std::string& guarded_path);
 
+// Whether the lock of `guarded_path`, a file of this program's own whose every holder writes
+// one line and lets go, is free or comes free within a second. One whose time says it has
+// stood longer than a stale lock's whole count was left by a node that died, and is taken
+// over at once; a younger one still there after the second is a live node's.
+bool OwnLockFreeWithinASecond(Terminal& term, const std::string& guarded_path);
+
 // Holds the lock of one shared file from the moment its lock file is this node's until Unlock
 // or the end of its scope, so every way out of the program gives the lock back, one that
 // leaves while the lock is still being taken included. A lock file under the lock name in

@@ -36,10 +36,14 @@ std::optional<FileVersion> LookAtLockFile(const std::string& path) {
 }
 
 bool MayStillBeWritten(const FileVersion& empty_lock) {
+  return !MadeLongerAgoThan(empty_lock, kWritingSeconds - 1);
+}
+
+bool MadeLongerAgoThan(const FileVersion& lock, long long seconds) {
   timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
-  const long long age = static_cast<long long>(now.tv_sec) - empty_lock.modified_seconds;
-  return age > -kWritingSeconds && age < kWritingSeconds;
+  const long long age = static_cast<long long>(now.tv_sec) - lock.modified_seconds;
+  return age > seconds || age < -seconds;
 }
 
 std::string ClaimPath(const std::string& path, const FileVersion& stale) {

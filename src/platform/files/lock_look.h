@@ -16,6 +16,8 @@ std::optional<FileVersion> LookAtLockFile(const std::string& path);
 // exclusive create leaves the file empty for a moment, as WYRM's own create does. A few
 // seconds cover the two-second times of FAT; a clock set far off either way counts as old.
 bool MayStillBeWritten(const FileVersion& empty_lock);
+// A lock file made more than `seconds` ago by its time (or as far ahead, by a clock set off).
+bool MadeLongerAgoThan(const FileVersion& lock, long long seconds);
 
 // The name of a node's claim on the stale file at `path` (see lock_file.cpp), beside it: made
 // of what every node sees alike of the file, its name, size and second of making (a share may
