@@ -2,6 +2,7 @@
 
 #include "door/door.h"
 #include "door/screen_kit.h"
+#include "hostfiles/lock_file.h"
 #include "hostfiles/locked_append.h"
 #include "platform/files/files.h"
 #include "platform/files/settings.h"
@@ -78,12 +79,19 @@ void LogVisit(const std::string& node, Door& door, VisitOutcome outcome) {
   const std::string& setting = door.devices.settings.LogFile;
   if (setting.empty()) return;
   try {
-    const std::string line = LogDate(door.clock.DateText(), door.clock.TimeText()) + " " +
-                             VisitLogText(node, door, outcome);
+    const std::string text = VisitLogText(node, door, outcome);
+    const std::string line = LogDate(door.clock.DateText(), door.clock.TimeText()) + " " + text;
     // A terminal of its own, with no caller and no screen: the visit's is given back already.
     Terminal quiet(door.clock, door.devices.links);
     quiet.HoldOnAfterTheEnd();
-    AppendLinesLocked(quiet, VisitLogPath(door.player.ProgramDir, setting), {line});
+    const std::string path = VisitLogPath(door.player.ProgramDir, setting);
+    // WYRM waits for the program to end: a log another node holds past a second gets its line
+    // in DEBUG.MUL instead.
+    if (OwnLockFreeWithinASecond(quiet, path)) {
+      AppendLinesLocked(quiet, path, {line});
+    } else {
+      quiet.LogNotice("the log of visits is locked: " + text);
+    }
   } catch (...) {
     // The visit is over and handed back already: a log that cannot be written is skipped.
   }
