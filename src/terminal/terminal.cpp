@@ -77,6 +77,7 @@ void Terminal::CarrierCheck(bool ask_the_line) {
     visit_end_.EndedBy(VisitEnd::Cause::Stop);
     ExitDoor();
   }
+  if (TerminalTakenAgain() && sysop_console_) DrawSysopScreenAgain();
   if (keyboard_only_ && (HangUpSignalled() || console_->Gone())) {
     visit_end_.EndedBy(VisitEnd::Cause::HangUp);
     ExitDoor();

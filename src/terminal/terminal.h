@@ -161,6 +161,9 @@ class Terminal final : private EditorTerminal {
   void ShowTimeLeft();
   // Row 25 of the sysop's screen drawn whole, the mirrored cursor and colour left be.
   void DrawStatusRow();
+  // After a stop the shell has written over the sysop's screen: the caller's screen as it
+  // stands, and the status row with its scroll rows, drawn there again.
+  void DrawSysopScreenAgain();
   [[noreturn]] void CarrierDropped();
   // The caller's line cannot be used: the sysop is told and the run ends with `error_text`
   // logged.
