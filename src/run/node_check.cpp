@@ -6,9 +6,13 @@
 #include "door/door.h"
 #include "hostfiles/day_stamp_file.h"
 #include "hostfiles/module_list.h"
+#include "lock/held_lock.h"
+#include "platform/files/any_case_names.h"
 #include "platform/files/disk_kind.h"
+#include "platform/files/file_age.h"
 #include "platform/files/files.h"
 #include "platform/files/letter_case.h"
+#include "platform/files/lock_look.h"
 #include "platform/files/name_present.h"
 #include "platform/files/settings.h"
 #include "platform/files/writable_by_others.h"
@@ -149,6 +153,13 @@ void CheckLineDevice(Report& report, const Settings& settings, const PlayerState
   const int port = PortNumber(player.ComPort);
   const std::string device = settings.ComDevice(port);
   const std::string item = "COM" + std::to_string(port) + " " + device;
+  if (!IsSerialSpeed(player.BaudRate)) {
+    report.Say(Verdict::Wrong, "COM" + std::to_string(port) + " speed",
+               std::to_string(player.BaudRate) +
+                   " is no serial speed (300, 1200, 2400, 4800, 9600, 19200, 38400, 57600 or "
+                   "115200), so a visit would end with \"Invalid Baudrate Error!\". Mend: let "
+                   "WYRM write the line's speed, or 0 for a local player");
+  }
   const std::string closed = WhyLineDeviceIsClosed(device);
   if (closed.empty()) {
     report.Say(Verdict::Ok, item, "this account may read and write it");
@@ -279,6 +290,67 @@ void CheckLogs(Report& report, const std::string& dir, const Settings& settings)
   }
 }
 
+// "3 hours", as a sysop reads an age.
+std::string AgeText(long long seconds) {
+  struct Unit {
+    long long seconds;
+    const char* name;
+  };
+  static constexpr Unit kUnits[] = {{86400, "day"}, {3600, "hour"}, {60, "minute"}};
+  for (const Unit& unit : kUnits) {
+    if (seconds >= 2 * unit.seconds) return std::to_string(seconds / unit.seconds) + " " +
+                                            unit.name + "s";
+  }
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+// The lock file `lock` of `guarded`, under each spelling that stands; true when one does.
+bool SayStandingLock(Report& report, const std::string& lock, const std::string& guarded) {
+  std::vector<std::string> spellings{lock};
+  for (const std::string& other : OtherSpellingsPresent(lock)) spellings.push_back(other);
+  bool standing = false;
+  for (const std::string& spelling : spellings) {
+    const std::optional<FileVersion> found = LookAtLockFile(spelling);
+    if (!found) continue;
+    standing = true;
+    const long long age = SecondsSinceChanged(*found);
+    const std::string made =
+        age >= 0 ? "made " + AgeText(age) + " ago"
+                 : "its time " + AgeText(-age) + " ahead of this machine's clock";
+    report.Say(Verdict::Note, LastPart(spelling),
+               "a lock on " + LastPart(guarded) + ", " + made +
+                   ": a visit that needs the file waits on it, up to 36 seconds, then takes it "
+                   "over. Mend: if no node and no WYRM is running, remove it");
+  }
+  return standing;
+}
+
+// Lock files standing now on the files a visit or INSTALL locks: a node or WYRM holds one, or
+// died holding it, and its age tells which. A visit works either way; not with something
+// else at a lock's name, but for the log of visits, which a visit goes on without.
+void CheckStandingLocks(Report& report, const std::string& dir, const Settings& settings,
+                        const PlayerState& player) {
+  std::vector<std::string> guarded{HostPath(dir, kDayStampFileName), HostPath(dir, "LogNow.TXT"),
+                                   HostPath(dir, "DarkBar.TXT"), HostPath(dir, kModuleListName)};
+  if (!player.Alias.empty()) {
+    guarded.push_back(HostPath(dir, "MAIL" + std::to_string(player.PlayerNumber) + ".DAT"));
+  }
+  const std::string log = settings.LogFile.empty() ? "" : VisitLogPath(dir, settings.LogFile);
+  if (!log.empty()) guarded.push_back(log);
+  bool standing = false;
+  for (const std::string& path : guarded) {
+    const std::string lock = LockName(path);
+    try {
+      standing = SayStandingLock(report, lock, path) || standing;
+    } catch (const std::exception& error) {
+      standing = true;
+      report.Say(path == log ? Verdict::Note : Verdict::Wrong, LastPart(lock),
+                 std::string(error.what()) + ". Mend: remove what stands there");
+    }
+  }
+  if (!standing) report.Say(Verdict::Ok, "Locks", "none standing");
+}
+
 void CheckSettings(Report& report, const std::string& dir) {
   try {
     const Settings settings = ReadSettings(dir);
@@ -356,6 +428,7 @@ int CheckNode(Door& door, const std::string& node) {
   CheckDisk(report, dir, trial);
   CheckSharedFiles(report, dir, !trial.failure, player);
   CheckLogs(report, dir, door.devices.settings);
+  CheckStandingLocks(report, dir, door.devices.settings, player);
   CheckSettings(report, dir);
   CheckWhoMayWrite(report, dir);
   CheckModuleList(report, dir, door.devices.executable_name);

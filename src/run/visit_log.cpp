@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 #include "platform/files/settings.h"
 #include "platform/line/cp437.h"
+#include "terminal/utilities.h"
 
 namespace dozey {
 
@@ -58,6 +59,15 @@ std::string Utf8Text(const std::string& cp437) {
   return text;
 }
 
+void TellOfTheLineNotLogged(Clock& clock, const std::string& why, const std::string& text) {
+  try {
+    LogErrorLine(clock, "the log of visits cannot take the line (" + why + ")" +
+                            (text.empty() ? "" : ": " + text) + "  ");
+  } catch (...) {
+    // Not even the clock's texts could be had: there is nobody left to tell.
+  }
+}
+
 }  // namespace
 
 std::string VisitLogPath(const std::string& program_dir, const std::string& setting) {
@@ -78,8 +88,9 @@ std::string VisitLogText(const std::string& node, const Door& door, VisitOutcome
 void LogVisit(const std::string& node, Door& door, VisitOutcome outcome) {
   const std::string& setting = door.devices.settings.LogFile;
   if (setting.empty()) return;
+  std::string text;
   try {
-    const std::string text = VisitLogText(node, door, outcome);
+    text = VisitLogText(node, door, outcome);
     const std::string line = LogDate(door.clock.DateText(), door.clock.TimeText()) + " " + text;
     // A terminal of its own, with no caller and no screen: the visit's is given back already.
     Terminal quiet(door.clock, door.devices.links);
@@ -92,8 +103,12 @@ void LogVisit(const std::string& node, Door& door, VisitOutcome outcome) {
     } else {
       quiet.LogNotice("the log of visits is locked: " + text);
     }
+  } catch (const std::exception& error) {
+    // The visit is over and handed back already: a log that cannot be written changes nothing
+    // of it, but the sysop learns why it lacks the line, and the line itself.
+    TellOfTheLineNotLogged(door.clock, error.what(), text);
   } catch (...) {
-    // The visit is over and handed back already: a log that cannot be written is skipped.
+    // No error (the quiet terminal's own end): nothing to tell of.
   }
 }
 

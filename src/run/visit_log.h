@@ -19,9 +19,9 @@ std::string VisitLogText(const std::string& node, const Door& door, VisitOutcome
 
 // Appends the visit's line, after its date and time (yyyy-mm-dd hh:mm:ss), to the log of
 // visits (DOZEY.LOG in the program's directory unless DOZEY.CFG names another, or none), whole
-// under its lock. Called
-// once the caller's line and the console are given back; a log that cannot be written is
-// skipped, so it never changes how a visit ends.
+// under its lock. Called once the caller's line and the console are given back; a log that
+// cannot be written is skipped, so it never changes how a visit ends, and the error log gets
+// the reason and the line.
 void LogVisit(const std::string& node, Door& door, VisitOutcome outcome);
 
 }  // namespace dozey

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "terminal/colour_codes.h"
 #include "terminal/terminal.h"
@@ -166,6 +167,12 @@ void Terminal::DrawStatusRow() {
     WriteLocal(piece.text);
   }
   WriteLocal("\x1b" "8");
+}
+
+void Terminal::DrawSysopScreenAgain() {
+  const std::optional<std::string> screen = screen_record_.Screen();
+  WriteLocal(screen ? *screen : "\x1b[2J");
+  if (status_row_.InUse()) DrawStatusRow();
 }
 
 void Terminal::WriteLocalLine(std::string_view text) {

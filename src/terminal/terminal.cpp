@@ -21,6 +21,10 @@ int PortNumber(std::string_view com_port) {
                                                  : static_cast<int>(port);
 }
 
+bool IsSerialSpeed(long baud_rate) {
+  return std::find(std::begin(kSpeeds), std::end(kSpeeds), baud_rate) != std::end(kSpeeds);
+}
+
 Terminal::Terminal(Clock& clock, LinkOpener& links)
     : clock_(clock), links_(links), console_(MakeNullConsole()), link_(MakeNoPortLink()) {}
 
@@ -47,10 +51,7 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
   request.internal = comm_driver == "INTERNAL";
   // Only a COM line of our own runs at the drop file's speed; the board's connection is
   // already set up and its speed is only shown.
-  if (request.internal &&
-      std::find(std::begin(kSpeeds), std::end(kSpeeds), baud_rate) == std::end(kSpeeds)) {
-    PortNotOpened("Invalid Baudrate Error!  ");
-  }
+  if (request.internal && !IsSerialSpeed(baud_rate)) PortNotOpened("Invalid Baudrate Error!  ");
   link_ = links_.Open(request);
   port_open_ = true;
   keyboard_only_ = request.port == 0;
@@ -77,6 +78,7 @@ void Terminal::CarrierCheck(bool ask_the_line) {
     visit_end_.EndedBy(VisitEnd::Cause::Stop);
     ExitDoor();
   }
+  if (TerminalTakenAgain() && sysop_console_) DrawSysopScreenAgain();
   if (keyboard_only_ && (HangUpSignalled() || console_->Gone())) {
     visit_end_.EndedBy(VisitEnd::Cause::HangUp);
     ExitDoor();

@@ -25,6 +25,9 @@ struct DoorExit {};
 // sysop's console and the connection both go by it.
 int PortNumber(std::string_view com_port);
 
+// A speed the built-in serial routines (INTERNAL) run a line at: 300 to 115200 baud.
+bool IsSerialSpeed(long baud_rate);
+
 // Everything the caller sees and types. Every byte goes to the local console and, unless in
 // local mode, to the caller's link. Bytes are gathered per end and leave in one write per
 // flush: before every wait, before a file is locked and at exit. Behind it stand the caller's
@@ -161,6 +164,9 @@ class Terminal final : private EditorTerminal {
   void ShowTimeLeft();
   // Row 25 of the sysop's screen drawn whole, the mirrored cursor and colour left be.
   void DrawStatusRow();
+  // After a stop the shell has written over the sysop's screen: the caller's screen as it
+  // stands, and the status row with its scroll rows, drawn there again.
+  void DrawSysopScreenAgain();
   [[noreturn]] void CarrierDropped();
   // The caller's line cannot be used: the sysop is told and the run ends with `error_text`
   // logged.

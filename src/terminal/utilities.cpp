@@ -16,17 +16,32 @@ std::string Unpadded(const std::string& text) {
   return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
 
-// Appends `line` to DEBUG.MUL; why neither place could take it, when neither could.
-std::optional<std::string> AppendToDebugLog(const std::string& line) {
+// Once a run, WYRM's DEBUG.MUL says why the lines are there and not in the working directory.
+bool working_directory_refusal_told = false;
+
+// Appends `error_text`'s line, dated now, to DEBUG.MUL; why neither place could take it, when
+// neither could.
+std::optional<std::string> AppendToDebugLog(Clock& clock, const std::string& error_text) {
+  const auto dated = [&clock](const std::string& text) {
+    return FatalErrorLine(text, clock.DateText(), clock.TimeText()) + "\r\n";
+  };
+  std::string refused_here;
   try {
-    AppendToFile(HostPath("./", "DEBUG.MUL"), line);
+    AppendToFile(HostPath("./", "DEBUG.MUL"), dated(error_text));
     return std::nullopt;
-  } catch (const FileError&) {
+  } catch (const FileError& error) {
     // A board may run its doors from a directory its nodes cannot write; WYRM's own is the
     // one place the sysop is sure to look next.
+    refused_here = error.what();
   }
   try {
-    AppendToFile(HostPath(ProgramDirectory(), "DEBUG.MUL"), line);
+    const std::string told =
+        working_directory_refusal_told
+            ? ""
+            : dated("the working directory's DEBUG.MUL cannot take this run's lines: " +
+                    refused_here + "  ");
+    AppendToFile(HostPath(ProgramDirectory(), "DEBUG.MUL"), told + dated(error_text));
+    working_directory_refusal_told = true;
     return std::nullopt;
   } catch (const std::exception& error) {
     return error.what();
@@ -34,9 +49,7 @@ std::optional<std::string> AppendToDebugLog(const std::string& line) {
 }
 
 void LogErrorLineTo(Clock& clock, const std::string& error_text, bool ends_the_run) {
-  const std::string line =
-      FatalErrorLine(error_text, clock.DateText(), clock.TimeText()) + "\r\n";
-  const std::optional<std::string> unlogged = AppendToDebugLog(line);
+  const std::optional<std::string> unlogged = AppendToDebugLog(clock, error_text);
   if (unlogged) {
     TellTheSystem(Unpadded(error_text) + " (DEBUG.MUL could not take it: " + *unlogged + ")");
   } else if (ends_the_run) {

@@ -1,10 +1,12 @@
 // `dozey --check <node>`: what a visit on that node would find, one line an item, the exit
 // status 0 only when a visit would work, and nothing left behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <regex>
 #include <string>
@@ -90,6 +92,7 @@ TEST(NodeCheck, AReadyNodeIsAllWellAndNothingIsLeftBehind) {
             "OK     WYRM's directory " + host.path() +
                 "/: new files and locks can be made, written and removed");
   EXPECT_EQ(LineAbout(checked, "MAIL1.DAT"), "OK     MAIL1.DAT: can be written");
+  EXPECT_EQ(LineAbout(checked, "Locks"), "OK     Locks: none standing");
   EXPECT_EQ(LineAbout(checked, "3RDPARTY.DAT"),
             "OK     3RDPARTY.DAT: lists " + host.File("dozey") + " *");
   EXPECT_EQ(LineAbout(checked, "Disk ").rfind("OK     Disk ", 0), 0u) << Dump(checked);
@@ -128,6 +131,14 @@ TEST_P(NodeCheckFindings, SayWhatIsWrongAndHowToMendIt) {
   EXPECT_EQ(host.Names(), before);
 }
 
+// A lock file at `name`, left there `seconds_ago`.
+void LeaveLock(const HostDir& host, const std::string& name, long seconds_ago) {
+  host.Write(name, "K\r\n");
+  const timespec made{time(nullptr) - seconds_ago, 0};
+  const timespec times[2] = {made, made};
+  utimensat(AT_FDCWD, host.File(name).c_str(), times, 0);
+}
+
 DropFile OnASerialLine() {
   DropFile drop;
   drop.com_port = "1";
@@ -157,6 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
                   host.Write("DOZEY.CFG", "COM1=/dev/null\r\n");
                 },
                 "COM1 /", "OK     COM1 /dev/null: this account may read and write it", "", 0},
+        Finding{"NoSerialSpeed",
+                [](const HostDir& host) {
+                  DropFile drop = OnASerialLine();
+                  drop.speed = "14400";
+                  host.Write("INFO.3", drop.Text());
+                  host.Write("DOZEY.CFG", "COM1=/dev/null\r\n");
+                },
+                "COM1 speed", "WRONG  COM1 speed: 14400 is no serial speed ",
+                "\"Invalid Baudrate Error!\". Mend: ", 1},
         Finding{"NotInstalled", [](const HostDir& host) { host.Write("3RDPARTY.DAT", ""); },
                 "3RDPARTY.DAT", "WRONG  3RDPARTY.DAT: does not list ", " INSTALL", 1},
         Finding{"AnotherCopyListed",
@@ -176,6 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
         Finding{"ADirectoryTheGroupMayWriteWithoutTheStickyBit",
                 [](const HostDir& host) { chmod(host.path().c_str(), 0775); },
                 "may replace", "NOTE   WYRM's directory ", "(chmod o-w,+t)", 0},
+        Finding{"AStandingLockOnTheNews",
+                [](const HostDir& host) { LeaveLock(host, "LOGNOW.TXX", 3 * 3600 + 60); },
+                "LOGNOW.TXX", "NOTE   LOGNOW.TXX: a lock on LOGNOW.TXT, made 3 hours ago: ",
+                "Mend: if no node and no WYRM is running, remove it", 0},
+        Finding{"AStandingLockUnderAnotherSpelling",
+                [](const HostDir& host) { LeaveLock(host, "mail1.dax", 90); }, "mail1.dax",
+                "NOTE   mail1.dax: a lock on MAIL1.DAT, made 90 seconds ago: ", "", 0},
+        Finding{"ADirectoryWhereALockShouldBe",
+                [](const HostDir& host) { mkdir(host.File("DOZEY.DTX").c_str(), 0755); },
+                "DOZEY.DTX", "WRONG  DOZEY.DTX: ", "Is a directory. Mend: remove", 1},
         Finding{"ALogThatCannotBeWritten",
                 [](const HostDir& host) { mkdir(host.File("DOZEY.LOG").c_str(), 0755); },
                 "Log of visits", "NOTE   Log of visits ", "visits would go unlogged", 0}),

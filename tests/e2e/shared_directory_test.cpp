@@ -131,7 +131,7 @@ TEST_F(SharedWyrm, TheSysopsLinkToMailOnAnotherDiskTakesTheCredits) {
 }
 
 // The log of visits at a neighbour's link, or under a directory that is one: the visit
-// credits as ever, and the log is skipped.
+// credits as ever, and the log is skipped with its line in DEBUG.MUL.
 TEST_F(SharedWyrm, TheLogOfVisitsIsNotWrittenThroughANeighboursLink) {
   for (const char* setting : {"DOZEY.LOG", "logs/dozey.log"}) {
     host_.Write("DOZEY.CFG", std::string("LogFile=") + setting + "\r\n");
@@ -140,7 +140,17 @@ TEST_F(SharedWyrm, TheLogOfVisitsIsNotWrittenThroughANeighboursLink) {
     VisitAsTheNode();
     ExpectNothingOutsideTouched();
     EXPECT_EQ(host_.Read("MAIL1.DAT"), kSentHome) << setting;
-    for (const char* name : {"DOZEY.LOG", "logs", "MAIL1.DAT"}) fs::remove(host_.File(name));
+    const std::string link = host_.File(setting == std::string("DOZEY.LOG") ? "DOZEY.LOG" : "logs");
+    const std::string log = host_.Read("DEBUG.MUL");
+    EXPECT_EQ(log.rfind("the log of visits cannot take the line (refused the link " + link +
+                            ": it belongs to user 61003",
+                        0),
+              0u)
+        << log;
+    EXPECT_NE(log.find("): Node 1 player 1 "), std::string::npos) << log;
+    for (const char* name : {"DOZEY.LOG", "logs", "MAIL1.DAT", "DEBUG.MUL"}) {
+      fs::remove(host_.File(name));
+    }
     host_.WriteDayStamps(500, kInstallStamp);
     PutOwnedFile(host_.File("DOZEY.DTE"), host_.Read("DOZEY.DTE"), kSysop, 0664);
   }
@@ -160,7 +170,13 @@ TEST_F(SharedWyrm, DebugMulIsNotWrittenThroughANeighboursLink) {
   PtySession door(program);
   ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
   ExpectNothingOutsideTouched();
-  EXPECT_NE(host_.Read("DEBUG.MUL").find("INFO.1"), std::string::npos) << host_.Read("DEBUG.MUL");
+  const std::string log = host_.Read("DEBUG.MUL");
+  EXPECT_EQ(log.rfind("the working directory's DEBUG.MUL cannot take this run's lines: "
+                      "refused the link ./DEBUG.MUL: it belongs to user 61003",
+                      0),
+            0u)
+      << log;
+  EXPECT_NE(log.find("INFO.1"), std::string::npos) << log;
 }
 
 // INSTALL run as root, with the neighbour's link (or hard link, to a file the neighbour may

@@ -96,7 +96,11 @@ TEST(SystemLog, ANodeThatCannotWriteWyrmsDirectoryIsLoggedOnStandardErrorAndTheS
     if (stderr_apart) {
       const std::string said = scratch.Read("stderr");
       EXPECT_EQ(said.rfind("dozey: " + reason, 0), 0u) << said;
-      EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+      // Then the log of visits, which could not take the visit's line either.
+      const std::size_t next = said.find('\n') + 1;
+      const std::string visit_log = "dozey: node 3: the log of visits cannot take the line (";
+      EXPECT_EQ(said.compare(next, visit_log.size(), visit_log), 0) << said;
+      EXPECT_EQ(said.find('\n', next), said.size() - 1) << said;
     } else {
       // Standard error is the caller's screen here: it stays quiet.
       EXPECT_EQ(session.output().find("dozey: "), std::string::npos) << session.output();

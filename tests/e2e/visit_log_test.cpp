@@ -2,6 +2,7 @@
 // same time, leave one whole line each in DOZEY.LOG, dated as a Linux log dates its lines.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -130,6 +131,26 @@ TEST(VisitLog, LogFileNamesAnotherFileOrNone) {
     EXPECT_EQ(host.Exists("visits.txt"), setting == "LogFile=visits.txt") << setting;
     EXPECT_FALSE(host.Exists("VISITS.TXT")) << setting;
   }
+}
+
+// A log that cannot take the line leaves the visit as it was; DEBUG.MUL has the reason and
+// the line instead.
+TEST(VisitLog, ALogThatCannotBeWrittenSendsTheLineToTheErrorLog) {
+  HostDir host;
+  host.Write("DOZEY.CFG", "LogFile=visits\r\n");
+  ASSERT_EQ(mkdir(host.File("visits").c_str(), 0755), 0);
+  PtySession door(host.Door({"3"}));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  const std::vector<std::string> logged = Lines(host.Read("DEBUG.MUL"));
+  ASSERT_EQ(logged.size(), 2u) << host.Read("DEBUG.MUL");
+  EXPECT_EQ(logged[0].rfind("cannot open " + host.File("INFO.3"), 0), 0u) << logged[0];
+  EXPECT_EQ(logged[1].rfind("the log of visits cannot take the line (cannot use " +
+                                host.File("visits") +
+                                ": Is a directory): Node 3 player unknown: error, nothing "
+                                "handed over   Date >",
+                            0),
+            0u)
+      << logged[1];
 }
 
 }  // namespace

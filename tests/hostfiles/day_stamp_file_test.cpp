@@ -9,6 +9,7 @@
 
 #include "platform/files/files.h"
 #include "support/test_door.h"
+#include "terminal/terminal_test_kit.h"
 
 namespace {
 
@@ -68,10 +69,12 @@ TEST_F(DayStampFileTest, NegativePlayerNumberIsAFileError) {
 }
 
 TEST_F(DayStampFileTest, WaitsOnAnotherNodesLock) {
+  const ScratchDirectory cwd;  // where the take-over is logged
   std::ofstream(Lock(), std::ios::binary) << "K\r\n";
   EXPECT_EQ(dozey::ReadDayStamp(t.door), 0);
   EXPECT_GT(t.clock.waited, 30.0) << "the stale lock is taken over after the thirty tests";
   EXPECT_FALSE(std::filesystem::exists(Lock()));
+  EXPECT_NE(cwd.Read("DEBUG.MUL").find("stale lock taken over: " + Lock()), std::string::npos);
 }
 
 // What a claim of an earlier run holds: the day plus 2^30.

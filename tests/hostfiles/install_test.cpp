@@ -13,6 +13,7 @@
 #include "platform/files/file_system_switches.h"
 #include "platform/files/temporary_file.h"
 #include "support/child_process.h"
+#include "terminal/terminal_test_kit.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ TEST(Install, ALongListLosesNoLine) {
 }
 
 TEST(Install, WyrmsFilesAreUsedWhateverTheCaseOfTheirNames) {
+  const ScratchDirectory cwd;  // where the take-over is logged
   SetUpHost host;
   host.Write("3rdparty.dat", kComment);
   host.Write("lognow.txt", "old news\r\n");

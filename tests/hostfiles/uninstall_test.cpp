@@ -7,6 +7,7 @@
 
 #include "hostfiles/set_up_test_kit.h"
 #include "platform/files/file_system_switches.h"
+#include "terminal/terminal_test_kit.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ TEST_F(Uninstall, ALongListLosesOnlyThisModule) {
 }
 
 TEST_F(Uninstall, AWaitForTheDayStampLockLeavesTheLinesInTheirRows) {
+  const ScratchDirectory cwd;  // where the take-over is logged
   host.Write("DOZEY.DTX", "K\r\n");  // left by a node that died
   const Screen screen = host.Run("UNINSTALL", "YY\r");
   EXPECT_NE(host.Output().find("Locking regardless...carry on "), std::string::npos);

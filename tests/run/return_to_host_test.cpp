@@ -238,6 +238,7 @@ TEST_F(ReturnToHostTest, ARecordStampedByAnotherNodeSinceTheGateCreditsNothing) 
 // A mail lock left by WYRM, dead: the credits wait the whole take-over out, and all the while
 // the stamp file stays free for every other node's gate, with the day claimed in the record.
 TEST_F(ReturnToHostTest, TheStampFilesLockIsNeverHeldWhileTheMailFilesIsWaitedFor) {
+  const ScratchDirectory cwd;  // where the take-over is logged
   dozey::WriteRecord32(Stamps(), 8, 46000);
   t.door.player.StampAtGate = 46000;
   t.door.self = AnnsDream();

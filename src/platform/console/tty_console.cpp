@@ -17,6 +17,9 @@ constexpr double kLastBytesPatience = 2;
 // screen wrong; the filter follows every clear with the cursor's move home.
 constexpr std::string_view kClearScreen = "\x1b[2J";
 
+// The whole screen scrolls again, the cursor staying where the visit left it.
+constexpr std::string_view kWholeScreenScrolls = "\x1b" "7" "\x1b[r" "\x1b" "8";
+
 // Cancels an escape sequence the screen was given only part of before the drop.
 constexpr std::string_view kCancelSequence = "\x18";
 
@@ -52,7 +55,15 @@ TtyConsole::~TtyConsole() { Restore(); }
 void TtyConsole::Write(std::string_view bytes) {
   if (screen_gone_) return;
   if (!bytes.empty()) Hold(filter_.Filter(bytes));
+  FollowScrollRows();
   SendWhatFits();
+}
+
+void TtyConsole::FollowScrollRows() {
+  if (filter_.ScrollRowsSet() == scroll_rows_set_ || !screen_settings_) return;
+  scroll_rows_set_ = filter_.ScrollRowsSet();
+  // A fault or a stop gives the shell the whole screen too.
+  screen_settings_->SayFarewellOnGivingBack(scroll_rows_set_ ? kWholeScreenScrolls : "");
 }
 
 void TtyConsole::Hold(std::string shown) {
@@ -117,8 +128,7 @@ bool TtyConsole::Gone() {
 void TtyConsole::Restore() {
   if (!ended_ && !screen_gone_) {
     ended_ = true;
-    // The whole screen scrolls again, the cursor staying where the visit left it.
-    if (filter_.ScrollRowsSet()) held_ += "\x1b" "7" "\x1b[r" "\x1b" "8";
+    if (filter_.ScrollRowsSet()) held_ += kWholeScreenScrolls;
     // Whatever the visit left the colours and the cursor at, the shell's prompt comes next.
     held_ += filter_.AtFreshLine() ? "\x1b[0m" : "\x1b[0m\r\n";
     WriteWithin(screen_, held_, kLastBytesPatience);

@@ -36,6 +36,7 @@ class TtyConsole : public Console {
   void Hold(std::string shown);
   void DropOldestScreens();
   void SendWhatFits();
+  void FollowScrollRows();
 
   KeyboardReader keys_;
   bool had_keyboard_;
@@ -46,6 +47,7 @@ class TtyConsole : public Console {
   std::string held_;              // shown bytes the screen has not taken yet, in order
   bool waiting_for_clear_ = false;  // too much was held: the screen resumes at the next clear
   std::string colour_dropped_;    // the last colour among bytes dropped, to resume in
+  bool scroll_rows_set_ = false;  // as the fault's and the stop's farewell knows it
   std::unique_ptr<TerminalSettings> screen_settings_;
   std::unique_ptr<TerminalSettings> keyboard_settings_;  // when the keyboard is another device
 };

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <initializer_list>
 
@@ -15,6 +16,8 @@ namespace {
 
 volatile sig_atomic_t hang_up = 0;
 volatile sig_atomic_t stop = 0;
+std::atomic<bool> terminal_taken_again{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set inside a signal handler");
 int wake_read = -1;
 int wake_write = -1;
 
@@ -42,12 +45,17 @@ void OnStop(int) {
 // found, then the program stops, and the continue that follows makes it the run's again.
 // Without one (a board's node in the background) the request is ignored, as the tty's are.
 void OnStopRequest(int) {
+  const int saved = errno;
   if (RestoreTerminalsForStop()) raise(SIGSTOP);
+  errno = saved;
 }
 
-// After any stop, SIGSTOP included, the shell has put its own terminal modes back.
+// After any stop, SIGSTOP included, the shell has put its own terminal modes back, and has
+// written on the screen meanwhile.
 void OnContinue(int) {
-  SetTerminalsAgainOnContinue();
+  const int saved = errno;
+  if (SetTerminalsAgainOnContinue()) terminal_taken_again = true;
+  errno = saved;
   Wake();
 }
 
@@ -86,6 +94,7 @@ void InstallSignalHandlers() {
 
 bool HangUpSignalled() { return hang_up != 0; }
 bool StopSignalled() { return stop != 0; }
+bool TerminalTakenAgain() { return terminal_taken_again.exchange(false); }
 
 int SignalWakeFd() { return wake_read; }
 

@@ -28,6 +28,10 @@ void TerminalSettings::Restore() {
   ForgetFatalSignalRestore(fatal_slot_);
 }
 
+void TerminalSettings::SayFarewellOnGivingBack(std::string_view bytes) {
+  dozey::SayFarewellOnGivingBack(fatal_slot_, bytes);
+}
+
 void MakeRawConsole(termios& settings) {
   settings.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   settings.c_oflag &= ~OPOST;

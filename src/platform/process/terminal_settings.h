@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace dozey {
 
@@ -21,6 +22,8 @@ class TerminalSettings {
   TerminalSettings& operator=(const TerminalSettings&) = delete;
 
   void Restore();  // safe to repeat
+  // Bytes the terminal is sent when a fault or a stop gives it back: "" for none.
+  void SayFarewellOnGivingBack(std::string_view bytes);
 
  private:
   TerminalSettings(int fd, const termios& found);
