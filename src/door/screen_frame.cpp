@@ -16,15 +16,12 @@ constexpr std::string_view kHeaderRule =
 
 void LocalStatusLine(Door& door) {
   const PlayerState& player = door.player;
-  door.term.WriteLocalAt(25, 1, 11, 0,
-                         player.RawFullName + " (" + player.Alias + ") on port " +
-                             player.ComPort + " at" + Number(player.BaudRate));
+  door.term.ShowCallerLine(player.RawFullName, player.Alias,
+                           " on port " + player.ComPort + " at" + Number(player.BaudRate));
 }
 
-void ScreenOpener(Door& door) {
-  door.term.ClearScreen();
-  LocalStatusLine(door);
-}
+// The terminal draws the status row again after the clear.
+void ScreenOpener(Door& door) { door.term.ClearScreen(); }
 
 void ScreenHeader(Door& door) {
   ScreenOpener(door);

@@ -6,18 +6,16 @@
 #include "hostfiles/lock_file.h"
 #include "platform/files/files.h"
 #include "platform/files/record_file.h"
+#include "platform/process/fresh_draw.h"
 
 namespace dozey {
 
 namespace {
 
-// A claim is the day it is for plus this, far beyond every day number (they lie within
-// about 70,000 of 0): the gate reads it as no stamp of today's, and a record found at it or
-// above holds a day at least as late as any today.
-constexpr std::int32_t kClaimed = 0x40000000;
-
-std::int32_t ClaimOf(std::int32_t day_number) { return kClaimed + day_number; }
-bool IsClaim(std::int32_t stored) { return stored >= kClaimed / 2; }
+// Claims of earlier runs were the day plus 2^30; every claim lies at or above this.
+constexpr std::int32_t kLowestClaim = 0x20000000;
+constexpr std::int32_t kClaimMark = 0x60000000;
+constexpr std::uint32_t kClaimDrawBits = 0x1FFFFFFF;
 
 std::string DayStampPath(const Door& door) {
   return HostPath(door.player.ProgramDir, kDayStampFileName);
@@ -46,6 +44,14 @@ void WriteOnDisk(RecordFile& file, long record, std::int32_t value) {
 
 }  // namespace
 
+std::int32_t DayClaim(std::int32_t today, std::uint32_t draw) {
+  std::int32_t claim = kClaimMark | static_cast<std::int32_t>(draw & kClaimDrawBits);
+  if (((claim ^ today) & 0xFF) == 0) claim ^= 0x80;
+  return claim;
+}
+
+bool IsDayClaim(std::int32_t stored) { return stored >= kLowestClaim; }
+
 std::int32_t ReadDayStamp(Door& door) {
   const long record = PlayerRecord(door);
   const std::string path = DayStampPath(door);
@@ -72,7 +78,7 @@ DayHandOver::DayHandOver(Door& door, std::int32_t today, bool has_credits)
   RecordFile file(path);
   found_ = file.Read(record);
   const std::int32_t at_gate = door.player.StampAtGate;
-  if (found_ != at_gate && IsClaim(found_)) {
+  if (found_ != at_gate && IsDayClaim(found_)) {
     // The same player's node handing its own dream over: it stamps the day.
     file.PutBack();
   } else if (found_ != at_gate && found_ >= door.player.TodayNumber) {
@@ -82,7 +88,8 @@ DayHandOver::DayHandOver(Door& door, std::int32_t today, bool has_credits)
   } else if (has_credits) {
     // Past the end this grows the file to hold the record, which is where a size limit or a
     // full disk shows.
-    WriteOnDisk(file, record, ClaimOf(today));
+    claim_ = DayClaim(today, FreshDraw());
+    WriteOnDisk(file, record, claim_);
     claimed_ = true;
   } else {
     WriteOnDisk(file, record, today);
@@ -103,7 +110,7 @@ DayHandOver::~DayHandOver() {
     const std::string path = DayStampPath(door_);
     FileLock lock(door_.term, path);
     RecordFile file(path);
-    if (file.Read(record) == ClaimOf(today_)) file.Write(record, found_);
+    if (file.Read(record) == claim_) file.Write(record, found_);
     lock.Unlock();
   } catch (...) {
     // Nothing may leave a destructor; a claim left standing lets the player in again, as the

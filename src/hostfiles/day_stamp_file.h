@@ -15,6 +15,14 @@ std::int32_t ReadDayStamp(Door& door);
 // A day number into the player's record under the file's lock, on the disk itself.
 void WriteDayStamp(Door& door, std::int32_t day_number);
 
+// A node's claim on the player's record for `today`, its own by `draw` (a fresh one each
+// time): far beyond every day number (they lie within about 70,000 of 0), so the gate reads it
+// as no stamp of today's, and unlike today's number in its low byte, which a write puts down
+// first: no part of it that a power cut leaves over an older value reads as today's stamp.
+std::int32_t DayClaim(std::int32_t today, std::uint32_t draw);
+// Whether a record holds a claim, one of this form or of earlier runs (the day plus 2^30).
+bool IsDayClaim(std::int32_t stored);
+
 // The way home's part in the player's record. The file's lock is held only while the record
 // is looked at or written, never across another wait (the mail file's lock above all), so no
 // node waits behind another node's credits.
@@ -25,7 +33,8 @@ void WriteDayStamp(Door& door, std::int32_t day_number);
 // leaves the dream to this node (one player on two nodes is credited once). The stamp comes
 // only once every credit is on the disk, so a node that dies in between leaves the claim,
 // which lets the player in again as a missing stamp would: the credits written stay, and
-// none is lost behind a stamp.
+// none is lost behind a stamp. Each claim is its node's own, so a record another node has
+// claimed since the gate, even one that died since, is never taken for the one the gate saw.
 class DayHandOver {
  public:
   // One hold: the record looked at and, when this node is to credit, claimed. With nothing
@@ -45,6 +54,7 @@ class DayHandOver {
   Door& door_;
   std::int32_t today_;
   std::int32_t found_ = 0;
+  std::int32_t claim_ = 0;
   bool claimed_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/files/disk_flush.h"
 #include "platform/files/files.h"
 #include "platform/files/temporary_file.h"
+#include "platform/files/writable_by_others.h"
 
 namespace dozey {
 
@@ -106,6 +107,20 @@ void WarnOfOtherCopies(Terminal& term, const std::vector<std::string>& others) {
                     "Mount WYRM's directory at the same path on every machine, and install once."});
 }
 
+// Said last: what lets other accounts change what every node reads or where it writes.
+void WarnOfWritableSetUp(Terminal& term, const std::string& dir) {
+  const std::string settings = HostPath(dir, "DOZEY.CFG");
+  if (StatFile(settings) != FileState::Missing && WritableByOthers(settings)) {
+    LocalLines(term, {"", "Warning: other accounts may change DOZEY.CFG:", "  " + settings,
+                      "It is configuration: let the sysop alone write it (chmod go-w)."});
+  }
+  if (WritableByOthers(dir)) {
+    LocalLines(term, {"", "Warning: other accounts may replace WYRM's files in its directory:",
+                      "  " + dir,
+                      "Let only the board's group write it, with the sticky bit: chmod o-w,+t"});
+  }
+}
+
 }  // namespace
 
 void InstallModule(Door& door, SysopAnswers& answers) {
@@ -123,6 +138,7 @@ void InstallModule(Door& door, SysopAnswers& answers) {
     ClearLocalScreen(term);
     term.Locate(3, 1);
     term.WriteLocalLine("DOZEY is already installed!");
+    WarnOfWritableSetUp(term, dir);
     return;
   }
   AppendInstallationEntries(term, dir);
@@ -134,6 +150,7 @@ void InstallModule(Door& door, SysopAnswers& answers) {
                     "Thanks for trying DOZEY, SysOp......hope your users enjoy it.", "",
                     "And - thanks to Milo Quill for making it possible!"});
   WarnOfOtherCopies(term, others);
+  WarnOfWritableSetUp(term, dir);
 }
 
 }  // namespace dozey

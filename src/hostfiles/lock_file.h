@@ -1,59 +1,32 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "platform/files/file_version.h"
+#include "hostfiles/terminal_lock_wait.h"
+#include "lock/held_lock.h"
+#include "lock/lock_files.h"
 
 namespace dozey {
 
-class NameWatch;
 class Terminal;
-struct FoundLock;  // a lock file found holding the guarded file
 
-// The lock name for a guarded file: its last character replaced by X.
-std::string LockName(const std::string& guarded_path);
-
-// Holds the lock of one shared file from the moment its lock file is this node's until Unlock
-// or the end of its scope, so every way out of the program gives the lock back, one that
-// leaves while the lock is still being taken included. A lock file under the lock name in
-// upper or lower case holds the file too: another program may spell it so.
+// The lock of one shared file on the disk, waited for on the node's terminal (see HeldLock).
 class FileLock {
  public:
   FileLock(Terminal& term, std::string guarded_path);  // LockFile: waits, then takes it
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
-  void Unlock();  // UnlockFile
+  void Unlock() { lock_.Unlock(); }  // UnlockFile
 
-  // The lock file this node made, as it wrote it, told from any later one under the same name
-  // by its size and time of making, and by its inode number where the share showed one number
-  // for both names the file had when it was linked. A stale lock is only ever taken over once
-  // it has stood unchanged through the whole wait, so a lock made in its place is always at
-  // least 36 seconds younger.
-  struct Mark {
-    FileVersion version;
-    bool inode_kept = false;
-    bool Is(const FileVersion& found) const;
-  };
+  using Mark = HeldLock::Mark;
 
  private:
-  struct Held {
-    std::string lock_path;
-    std::optional<Mark> ours;
-    ~Held();
-    void GiveBack();
-  };
-  // Waits for the holder to let go; true once this node holds the lock, false when the stale
-  // lock changed hands during the denial and the wait begins again.
-  bool WaitForLock(Terminal& term, std::optional<FoundLock> waited_on);
-  // After the denial: the stale lock, unless it went (`went_meanwhile`) or changed meanwhile.
-  bool TakeOver(Terminal& term, const FoundLock& stale, bool went_meanwhile);
-  // One test: true once the lock is this node's; else `holder` is what holds it.
-  bool Take(std::optional<FoundLock>& holder);
-  // Tests until the lock is this node's or the file that holds it is followed by `watch`.
-  bool TakeOrFollow(NameWatch& watch, std::optional<FoundLock>& holder);
-  std::string lock_name_;  // the spelling this node makes its lock under
-  Held held_;
+  TerminalLockWait wait_;
+  DiskLockFiles files_;
+  HeldLock lock_;
 };
+
+// OwnLockFreeWithinASecond on the disk, any pause taken on the node's terminal.
+bool OwnLockFreeWithinASecond(Terminal& term, const std::string& guarded_path);
 
 }  // namespace dozey

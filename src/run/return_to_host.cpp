@@ -19,6 +19,7 @@ void ReturnToHost(Door& door) {
   // in the pause or at a lock; the sysop sees a hang-up once they are.
   term.Flush();
   term.HoldOnToTheEnd();
+  door.record.farewell = true;
   term.Delay(54);
   // Taken before the credits, so a date the stamp cannot hold stops the run before a credit
   // is written that the next visit of the same day would write again.

@@ -15,8 +15,11 @@
 #include "platform/files/files.h"
 #include "platform/files/letter_case.h"
 #include "platform/process/signal_flags.h"
+#include "platform/process/system_log.h"
 #include "run/daily_gate.h"
 #include "run/drop_file.h"
+#include "run/drop_file_player.h"
+#include "run/node_check.h"
 #include "run/return_to_host.h"
 #include "run/usage_text.h"
 #include "run/visit_log.h"
@@ -27,8 +30,17 @@ namespace dozey {
 
 namespace {
 
-// What INSTALL or UNINSTALL that could not do its work exits with.
+// What INSTALL or UNINSTALL that could not do its work exits with, and a check that found
+// what would stop a visit.
 constexpr int kSetUpFailed = 1;
+constexpr int kCheckFailed = 1;
+
+constexpr std::string_view kCheckWord = "--CHECK";
+
+bool CheckAsked(const std::string& tail) {
+  return tail.rfind(kCheckWord, 0) == 0 &&
+         (tail.size() == kCheckWord.size() || tail[kCheckWord.size()] == ' ');
+}
 
 // The node the command tail names, as its drop file's name ends; empty when it names none.
 std::string NodeOfTail(const std::string& tail) {
@@ -53,26 +65,11 @@ std::int32_t TimeLimitSeconds(const std::string& minutes_left) {
       std::clamp(seconds, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
-// The drop file's items and the names start-up derives from them. A bad item is a file
-// error that names the drop file.
-void TakePlayerFromDropFile(const std::string& path, PlayerState& player) {
-  RemoveIfEmpty(path);
-  const std::string contents = ReadFileStart(path, kDropFileReadLimit);
-  try {
-    ReadDropFile(contents, player);
-    player.Alias = StripHostCodes(player.ColouredAlias);
-    player.RawFullName = player.FirstName + " " + player.LastName;
-    player.FirstName = CapitaliseName(player.FirstName);
-    player.LastName = CapitaliseName(player.LastName);
-    player.FullName = player.FirstName + " " + player.LastName;
-  } catch (const DropFileError& error) {
-    throw FileError("bad drop file " + path + ": " + error.what());
-  }
-}
-
 void Visit(Door& door, const std::string& drop_file_path) {
   PlayerState& player = door.player;
-  TakePlayerFromDropFile(drop_file_path, player);
+  RemoveIfEmpty(drop_file_path);
+  TakePlayerFromDropFile(ReadFileStart(drop_file_path, kDropFileReadLimit), drop_file_path,
+                         player);
   door.term.SetTimeLimit(TimeLimitSeconds(player.MinutesLeft));
   door.term.SetIdleLimit(door.devices.settings.IdleMinutes * 60);
   if (player.GraphicsMode == 3) door.term.AnsiEnabled = true;
@@ -85,12 +82,13 @@ void Visit(Door& door, const std::string& drop_file_path) {
   if (!door.term.RunEnded()) ReturnToHost(door);
 }
 
-// The error trap's one line for the sysop, in the working directory's DEBUG.MUL; if even that
-// cannot be written there is nobody left to tell.
+// The error trap's one line for the sysop, in the working directory's DEBUG.MUL and the
+// system log.
 void LogTrappedError(Clock& clock, const std::string& what) {
   try {
-    LogErrorLine(clock, what + "  ");
+    LogRunEndingError(clock, what + "  ");
   } catch (...) {
+    // Not even the clock's texts could be had: there is nobody left to tell.
   }
 }
 
@@ -125,19 +123,29 @@ std::unique_ptr<Console> OpenUsageConsole(Door& door) {
 // `node` is set once the run is a visit.
 int Run(Door& door, const std::string& command_tail, std::string& node) {
   const std::string tail = UpperCase(command_tail);
-  if (tail == "--VERSION") {
+  if (tail == "--VERSION" || tail == "-V") {
     door.term.AttachConsole(OpenUsageConsole(door));
     ShowVersion(door.term);
     return 0;
+  }
+  if (CheckAsked(tail)) {
+    door.term.AttachConsole(OpenUsageConsole(door));
+    const std::string checked = NodeOfTail(tail.substr(kCheckWord.size()));
+    if (checked.empty()) {
+      door.term.WriteLocalLine("Name the node to check: DOZEY --CHECK <node>, 0 to 9 or LOCAL");
+      return kCheckFailed;
+    }
+    return CheckNode(door, checked);
   }
   door.term.WriteLocal("\x1b[2J");
   door.random.Seed(door.clock.SecondsSinceMidnight());
   door.player.ProgramDir = door.devices.program_dir;
   door.player.BoardName = door.devices.settings.BoardName;
 
-  if (tail.empty() || tail == "--HELP") {
+  const bool help = tail == "--HELP" || tail == "-H";
+  if (tail.empty() || help) {
     door.term.AttachConsole(OpenUsageConsole(door));
-    ShowUsageText(door.term, tail == "--HELP");
+    ShowUsageText(door.term, help);
     return 0;
   }
   if (tail.find("UNINSTALL") != std::string::npos) {
@@ -149,6 +157,7 @@ int Run(Door& door, const std::string& command_tail, std::string& node) {
   // A command tail that names no node is no visit: the run ends as if nothing had happened.
   node = NodeOfTail(tail);
   if (node.empty()) return 0;
+  NameNodeForTheSystem(node);
   Visit(door, HostPath(door.player.ProgramDir, "INFO." + node));
   return 0;
 }
@@ -165,6 +174,10 @@ VisitOutcome OutcomeOf(VisitEnd::Cause cause) {
   return VisitOutcome::Stop;
 }
 
+VisitOutcome WentHome(const Door& door) {
+  return door.record.refused ? VisitOutcome::Refused : VisitOutcome::Home;
+}
+
 }  // namespace
 
 int RunDozey(const std::string& command_tail, Devices& devices) {
@@ -174,10 +187,14 @@ int RunDozey(const std::string& command_tail, Devices& devices) {
   VisitOutcome outcome = VisitOutcome::Error;
   try {
     status = Run(door, command_tail, node);
-    outcome = door.record.refused ? VisitOutcome::Refused : VisitOutcome::Home;
+    outcome = WentHome(door);
   } catch (const DoorExit&) {
     // A hang-up, the end of the caller's time, a stop signal: routine ends, nothing to log.
-    outcome = OutcomeOf(door.term.EndCause());
+    // A caller who hangs up once the farewell is out has been seen home all the same; a stop
+    // signal there is still a stop, though the way home hands the dream over first.
+    const VisitEnd::Cause cause = door.term.EndCause();
+    outcome = door.record.farewell && cause == VisitEnd::Cause::HangUp ? WentHome(door)
+                                                                       : OutcomeOf(cause);
   } catch (const std::exception& error) {
     // The error trap: whatever went wrong, the visit ends quietly and the host carries on.
     LogTrappedError(door.clock, error.what());
@@ -204,7 +221,15 @@ int RunOnThisMachine(int argc, char** argv) {
     }
     auto random = MakeRandomSource();
     const std::string program_dir = ProgramDirectory();
-    const Settings settings = ReadSettings(program_dir);
+    // A check says itself what is wrong with DOZEY.CFG; any other run cannot go on without it.
+    Settings settings;
+    try {
+      settings = ReadSettings(program_dir);
+    } catch (const FileError&) {
+      if (!CheckAsked(UpperCase(tail))) throw;
+    }
+    // What lies past the settings' bound was never read: the sysop hears of it.
+    if (!settings.left_unread.empty()) LogErrorLine(*clock, settings.left_unread + "  ");
     auto links = MakeLinkOpener(settings);
     Devices devices{*clock,      *links,   *random,          MakeLocalConsole,
                     program_dir, settings, MakeSetUpConsole, ExecutableName()};

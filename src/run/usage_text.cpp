@@ -26,6 +26,7 @@ void ShowUsageText(Terminal& term, bool help) {
   if (!help) return;
   term.Locate(15, 1);
   term.WriteLocalLine("DOZEY --VERSION <ENTER> names this build: " + std::string(kVersionLine));
+  term.WriteLocalLine("DOZEY --CHECK <node> <ENTER> checks what a visit on that node needs");
   term.Locate(17, 1);
   term.WriteLocalLine("The sysop's keys while a caller plays on a serial line or LOCAL:");
   term.WriteLocalLine("  Alt-H  hang up the caller      Up, Down  give, take 5 minutes");

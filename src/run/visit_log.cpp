@@ -2,9 +2,11 @@
 
 #include "door/door.h"
 #include "door/screen_kit.h"
+#include "hostfiles/lock_file.h"
 #include "hostfiles/locked_append.h"
 #include "platform/files/files.h"
-#include "terminal/utilities.h"
+#include "platform/files/settings.h"
+#include "platform/line/cp437.h"
 
 namespace dozey {
 
@@ -41,32 +43,55 @@ std::string HandedOver(const Door& door) {
   return given.empty() ? "nothing handed over" : given;
 }
 
-std::string LogPath(const std::string& program_dir, const std::string& setting) {
-  if (setting.front() == '/') return setting;
-  if (setting.find('/') != std::string::npos) return program_dir + setting;
-  return HostPath(program_dir, setting);
+// mm-dd-yyyy and hh:mm:ss as a Linux log dates its lines: yyyy-mm-dd hh:mm:ss, which sorts.
+std::string LogDate(const std::string& date_text, const std::string& time_text) {
+  return date_text.substr(6) + "-" + date_text.substr(0, 5) + " " + time_text;
+}
+
+// The drop file's names are code page 437; the log is UTF-8 text, with no control bytes.
+std::string Utf8Text(const std::string& cp437) {
+  std::string text;
+  for (const char c : cp437) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte != 127) text += Utf8Encode(Cp437Character(byte));
+  }
+  return text;
 }
 
 }  // namespace
+
+std::string VisitLogPath(const std::string& program_dir, const std::string& setting) {
+  if (setting.front() == '/') return setting;
+  if (setting == Settings().LogFile) return HostPath(program_dir, setting);
+  return program_dir + setting;
+}
 
 std::string VisitLogText(const std::string& node, const Door& door, VisitOutcome outcome) {
   const PlayerState& player = door.player;
   const std::string who = player.Alias.empty()
                               ? "player unknown"
                               : "player " + BareNumber(player.PlayerNumber) + " " + player.Alias;
-  return "Node " + node + " " + who + ": " + OutcomeName(outcome) + ", " + HandedOver(door);
+  return Utf8Text("Node " + node + " " + who + ": " + OutcomeName(outcome) + ", " +
+                  HandedOver(door));
 }
 
 void LogVisit(const std::string& node, Door& door, VisitOutcome outcome) {
   const std::string& setting = door.devices.settings.LogFile;
   if (setting.empty()) return;
   try {
-    const std::string line = FatalErrorLine(VisitLogText(node, door, outcome),
-                                            door.clock.DateText(), door.clock.TimeText());
+    const std::string text = VisitLogText(node, door, outcome);
+    const std::string line = LogDate(door.clock.DateText(), door.clock.TimeText()) + " " + text;
     // A terminal of its own, with no caller and no screen: the visit's is given back already.
     Terminal quiet(door.clock, door.devices.links);
     quiet.HoldOnAfterTheEnd();
-    AppendLinesLocked(quiet, LogPath(door.player.ProgramDir, setting), {line});
+    const std::string path = VisitLogPath(door.player.ProgramDir, setting);
+    // WYRM waits for the program to end: a log another node holds past a second gets its line
+    // in DEBUG.MUL instead.
+    if (OwnLockFreeWithinASecond(quiet, path)) {
+      AppendLinesLocked(quiet, path, {line});
+    } else {
+      quiet.LogNotice("the log of visits is locked: " + text);
+    }
   } catch (...) {
     // The visit is over and handed back already: a log that cannot be written is skipped.
   }

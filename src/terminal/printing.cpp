@@ -73,6 +73,11 @@ void Terminal::Emit(std::string_view segment) {
   // Only a visit with the sysop at its console can have a chat to draw the screen again after.
   if (sysop_console_) screen_record_.Add(segment);
   WriteLocal(segment);
+  // A clear takes the sysop's status row with it.
+  if (status_row_.InUse() && (segment.find("\x1b[2J") != std::string_view::npos ||
+                              segment.find('\f') != std::string_view::npos)) {
+    DrawStatusRow();
+  }
   if (!LocalMode) SendRemote(segment);
 }
 
@@ -141,6 +146,25 @@ void Terminal::WriteLocalAt(int row, int column, int fg, int bg, std::string_vie
   WriteLocal(CursorTo(row, column));
   WriteLocal(ColourSequence(fg, bg));
   WriteLocal(text.substr(0, std::min(room, text.size())));
+  WriteLocal("\x1b" "8");
+}
+
+void Terminal::ShowCallerLine(std::string_view name, std::string_view alias,
+                              std::string_view line) {
+  status_row_.SetCaller(name, alias, line);
+  DrawStatusRow();
+}
+
+void Terminal::DrawStatusRow() {
+  // The caller's screen scrolls in rows 1 to 24 of the sysop's, so only a clear takes row 25
+  // away. The rows are set again with every drawing, so a terminal reset meanwhile loses
+  // them only until the next; setting them moves the cursor, which is put back with the rest.
+  WriteLocal("\x1b" "7" "\x1b[1;24r");
+  WriteLocal(CursorTo(25, 1));
+  for (const StatusRow::Piece& piece : status_row_.Pieces()) {
+    WriteLocal(ColourSequence(piece.colour, 0));
+    WriteLocal(piece.text);
+  }
   WriteLocal("\x1b" "8");
 }
 

@@ -15,11 +15,6 @@ constexpr std::string_view kDown("\0P", 2);  // five minutes less
 
 constexpr double kTimeStep = 5 * 60;
 
-// The minutes left stand on the sysop's status row between the caller's line and the idle
-// warning, right next to it.
-constexpr int kTimeLeftColumn = 44;
-constexpr std::size_t kTimeLeftWidth = 12;
-
 }  // namespace
 
 bool Terminal::SysopKey(const std::string& key) {
@@ -40,9 +35,8 @@ bool Terminal::SysopKey(const std::string& key) {
 
 void Terminal::ShowTimeLeft() {
   minutes_shown_ = visit_clock_.MinutesLeft();
-  std::string text = std::to_string(minutes_shown_) + " min left";
-  text.insert(0, kTimeLeftWidth - std::min(kTimeLeftWidth, text.size()), ' ');
-  WriteLocalAt(25, kTimeLeftColumn, minutes_shown_ <= 2 ? 12 : 11, 0, text);
+  status_row_.SetMinutes(minutes_shown_);
+  DrawStatusRow();
 }
 
 }  // namespace dozey

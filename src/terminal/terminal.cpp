@@ -107,7 +107,11 @@ void Terminal::HoldOnToTheEnd() {
   visit_end_.HoldOn();
 }
 
-void Terminal::StopHoldingOn() { visit_end_.HandOver(); }
+void Terminal::StopHoldingOn() {
+  visit_end_.HandOver();
+  // The visit is the host's again, and so is row 25: the last clear leaves the screen clear.
+  status_row_.Clear();
+}
 
 void Terminal::LogFatalError(const std::string& error_text) {
   visit_end_.EndedBy(VisitEnd::Cause::Error);

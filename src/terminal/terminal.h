@@ -12,6 +12,7 @@
 #include "terminal/caller_sender.h"
 #include "terminal/line_editor.h"
 #include "terminal/screen_record.h"
+#include "terminal/status_row.h"
 #include "terminal/visit_clock.h"
 #include "terminal/visit_end.h"
 
@@ -64,6 +65,9 @@ class Terminal final : private EditorTerminal {
   // At the cursor, with the local foreground set first.
   void WriteLocalLine(std::string_view text);
   void SetLocalForeground(int fg);
+  // The caller's line on the sysop's status row, kept there through every screen from now on;
+  // `line` follows the name and alias: " on port 1 at 2400".
+  void ShowCallerLine(std::string_view name, std::string_view alias, std::string_view line);
 
   // Input.
   std::string GetKey();
@@ -152,8 +156,11 @@ class Terminal final : private EditorTerminal {
   // The sysop and the caller type to each other until the sysop ends it; the caller's screen
   // is drawn again after, and the chat's time is the caller's own.
   void SysopChat();
-  void ChatKey(const std::string& key, int colour, int& last_colour);
+  struct ChatRow;
+  void ChatKey(const std::string& key, int colour, ChatRow& row);
   void ShowTimeLeft();
+  // Row 25 of the sysop's screen drawn whole, the mirrored cursor and colour left be.
+  void DrawStatusRow();
   [[noreturn]] void CarrierDropped();
   // The caller's line cannot be used: the sysop is told and the run ends with `error_text`
   // logged.
@@ -173,6 +180,7 @@ class Terminal final : private EditorTerminal {
   bool keyboard_only_ = false;  // local mode, or a port number that opens no line
   bool sysop_console_ = false;  // the visit's own console: the sysop's keys and status row
   long minutes_shown_ = -1;     // the minutes left on the sysop's status row
+  StatusRow status_row_;
   ScreenRecord screen_record_;
   VisitEnd visit_end_;
   VisitClock visit_clock_{clock_};

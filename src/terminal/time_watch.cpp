@@ -5,14 +5,6 @@
 
 namespace dozey {
 
-namespace {
-
-// At the right end of the sysop's status row, which the caller's name and line seldom reach.
-constexpr std::string_view kIdleWarning = "Idle: the visit ends soon";
-constexpr int kIdleWarningColumn = 81 - static_cast<int>(kIdleWarning.size());
-
-}  // namespace
-
 void Terminal::SetTimeLimit(long seconds) { visit_clock_.SetTimeLimit(seconds); }
 
 void Terminal::CheckTime() {
@@ -48,7 +40,8 @@ void Terminal::SetIdleLimit(long seconds) {
 
 void Terminal::KeyCame() {
   if (visit_clock_.KeyCame()) {
-    WriteLocalAt(25, kIdleWarningColumn, 7, 0, std::string(kIdleWarning.size(), ' '));
+    status_row_.SetIdleWarning(false);
+    DrawStatusRow();
   }
 }
 
@@ -59,7 +52,8 @@ void Terminal::CheckIdle() {
     case IdleState::WarnNow:
       // A bell moves nothing on the caller's screen, whatever is on it.
       RingBell();
-      WriteLocalAt(25, kIdleWarningColumn, 12, 0, kIdleWarning);
+      status_row_.SetIdleWarning(true);
+      DrawStatusRow();
       return;
     case IdleState::Expired:
       visit_end_.EndedBy(VisitEnd::Cause::Idle);
@@ -68,6 +62,7 @@ void Terminal::CheckIdle() {
 }
 
 void Terminal::ClearStatusRow() {
+  status_row_.Clear();
   WriteLocalAt(25, 1, 7, 0, std::string(80, ' '));
   WriteLocal("\x1b[0m");
 }

@@ -1,9 +1,50 @@
 #include "terminal/utilities.h"
 
+#include <optional>
+
 #include "platform/process/clock.h"
+#include "platform/process/system_log.h"
 #include "platform/files/files.h"
 
 namespace dozey {
+
+namespace {
+
+// Trailing blanks pad DEBUG.MUL's lines before their date; the system log has its own.
+std::string Unpadded(const std::string& text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
+// Appends `line` to DEBUG.MUL; why neither place could take it, when neither could.
+std::optional<std::string> AppendToDebugLog(const std::string& line) {
+  try {
+    AppendToFile(HostPath("./", "DEBUG.MUL"), line);
+    return std::nullopt;
+  } catch (const FileError&) {
+    // A board may run its doors from a directory its nodes cannot write; WYRM's own is the
+    // one place the sysop is sure to look next.
+  }
+  try {
+    AppendToFile(HostPath(ProgramDirectory(), "DEBUG.MUL"), line);
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
+void LogErrorLineTo(Clock& clock, const std::string& error_text, bool ends_the_run) {
+  const std::string line =
+      FatalErrorLine(error_text, clock.DateText(), clock.TimeText()) + "\r\n";
+  const std::optional<std::string> unlogged = AppendToDebugLog(line);
+  if (unlogged) {
+    TellTheSystem(Unpadded(error_text) + " (DEBUG.MUL could not take it: " + *unlogged + ")");
+  } else if (ends_the_run) {
+    TellTheSystem(Unpadded(error_text));
+  }
+}
+
+}  // namespace
 
 std::string FatalErrorLine(const std::string& error_text, const std::string& date_text,
                            const std::string& time_text) {
@@ -11,20 +52,11 @@ std::string FatalErrorLine(const std::string& error_text, const std::string& dat
 }
 
 void LogErrorLine(Clock& clock, const std::string& error_text) {
-  const std::string line =
-      FatalErrorLine(error_text, clock.DateText(), clock.TimeText()) + "\r\n";
-  try {
-    AppendToFile(HostPath("./", "DEBUG.MUL"), line);
-  } catch (const FileError&) {
-    // A board may run its doors from a directory its nodes cannot write; WYRM's own is the
-    // one place the sysop is sure to look next.
-    try {
-      AppendToFile(HostPath(ProgramDirectory(), "DEBUG.MUL"), line);
-      return;
-    } catch (const FileError&) {
-    }
-    throw;
-  }
+  LogErrorLineTo(clock, error_text, false);
+}
+
+void LogRunEndingError(Clock& clock, const std::string& error_text) {
+  LogErrorLineTo(clock, error_text, true);
 }
 
 }  // namespace dozey

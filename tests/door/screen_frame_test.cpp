@@ -53,6 +53,7 @@ TEST(ScreenFrame, StatusLineNamesThePlayerAsTheHostWroteIt) {
     t.door.player.ComPort = c.port;
     t.door.player.BaudRate = c.speed;
     t.RunToExit([](dozey::Door& door) {
+      dozey::LocalStatusLine(door);
       dozey::ScreenOpener(door);
       door.term.ExitDoor();
     });

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "door/screen_frame.h"
 #include "dream/town_square.h"
 #include "run/return_to_host.h"
 #include "support/screen.h"
@@ -20,6 +21,7 @@ inline void MeetAnn(TestDoor& t) {
   player.ComPort = "1";
   player.BaudRate = 2400;
   player.BoardName = std::string(kBoard);
+  dozey::LocalStatusLine(t.door);
 }
 
 // Every screen starts with a clear; page n is the screen as it stood just before the clear

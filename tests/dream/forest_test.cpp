@@ -32,7 +32,7 @@ TEST_F(ForestMenuTest, DrawsItsTableWithTheStartingValues) {
                        Run{47, 8, 2}, Run{55, 2, 10}}) {
     EXPECT_EQ(ColourOfRun(s, 12, r.column, r.length), r.colour) << "column " << r.column;
   }
-  EXPECT_EQ(s.Row(25), "");
+  EXPECT_EQ(s.Row(25), kAnnsStatusLine) << "the forest's clear alone keeps the status row";
 
   // "of" and the first name each have their own position, as the table places them.
   const std::string& bytes = t.console->output;
@@ -157,7 +157,7 @@ TEST_F(FightTest, FirstScreenShowsTheStoredHitPointsAndOffersTheFirstStrike) {
   EXPECT_EQ(s.Row(10), kLamb + "'s Hitpoints: 14");
   EXPECT_EQ(ColourOfRun(s, 10, 1, 32), 2);
   EXPECT_EQ(ColourOfRun(s, 10, 33, 2), 10);
-  EXPECT_EQ(s.Row(25), "");
+  EXPECT_EQ(s.Row(25), kAnnsStatusLine);
 
   // Flight: one forest fight, and nothing else drawn or given.
   dozey::DreamSelf expected;

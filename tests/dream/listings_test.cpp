@@ -54,7 +54,8 @@ TEST_F(ListingsTest, TheRankingsPutThePlayerAmongTheFamily) {
                    {11, 32, Blanks(10) + kHalf + Blanks(21) + "Alive ", 15},
                    {11, 70, "On", 20}});
   EXPECT_EQ(s.Row(11), "  Ann" + Blanks(25) + "5" + Blanks(10) + kHalf + Blanks(21) + "Alive On");
-  for (int row : {1, 4, 6, 13, 14, 25}) EXPECT_EQ(s.Row(row), "") << "row " << row;
+  for (int row : {1, 4, 6, 13, 14}) EXPECT_EQ(s.Row(row), "") << "row " << row;
+  EXPECT_EQ(s.Row(25), kAnnsStatusLine);
 
   const std::string& bytes = t.console->output;
   EXPECT_NE(bytes.find(Blanks(10) + "\xAB"), std::string::npos) << "the half is byte 171";

@@ -47,7 +47,8 @@ PtyProgram Shell(const std::string& dir, const std::string& command) {
 TEST(CommandLine, TheUsageTextIntoAPipeIsPlainLinesAndHelpShowsItToo) {
   SKIP_UNDER_EMULATOR(kStartedByAShell);
   HostDir host;
-  for (const char* command : {"./dozey | cat", "./dozey --help | cat", "./dozey --help"}) {
+  for (const char* command : {"./dozey | cat", "./dozey --help | cat", "./dozey --help",
+                              "./dozey -h"}) {
     PtySession door(Shell(host.path(), command));
     ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
     const Screen& screen = door.screen();
@@ -69,11 +70,14 @@ TEST(CommandLine, TheUsageTextIntoAPipeIsPlainLinesAndHelpShowsItToo) {
       EXPECT_EQ(door.output().find('\x1b'), std::string::npos) << "no escape sequence in a pipe";
     }
     // --help adds the other command words below the usage.
-    const bool help = std::string(command).find("--help") != std::string::npos;
+    const bool help = std::string(command).find("-h") != std::string::npos;
     EXPECT_EQ(screen.Row(piped ? 7 : 15),
               help ? "DOZEY --VERSION <ENTER> names this build: Dozey " DOZEY_VERSION : "")
         << command;
-    EXPECT_EQ(screen.Row(piped ? 9 : 18),
+    EXPECT_EQ(screen.Row(piped ? 8 : 16),
+              help ? "DOZEY --CHECK <node> <ENTER> checks what a visit on that node needs" : "")
+        << command;
+    EXPECT_EQ(screen.Row(piped ? 10 : 18),
               help ? "  Alt-H  hang up the caller      Up, Down  give, take 5 minutes" : "")
         << command;
   }
@@ -83,7 +87,7 @@ TEST(CommandLine, TheUsageTextIntoAPipeIsPlainLinesAndHelpShowsItToo) {
 TEST(CommandLine, VersionIsOneLineAndTouchesNoFile) {
   SKIP_UNDER_EMULATOR(kStartedByAShell);
   HostDir host;
-  for (const char* command : {"./dozey --version | cat", "./dozey --VERSION"}) {
+  for (const char* command : {"./dozey --version | cat", "./dozey --VERSION", "./dozey -V"}) {
     PtySession door(Shell(host.path(), command));
     ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
     EXPECT_EQ(door.screen().Row(1), "Dozey " DOZEY_VERSION) << command << door.screen().Dump();
@@ -114,6 +118,19 @@ TEST(CommandLine, SetUpFoundThroughPathFromElsewhereActsOnNeitherDirectory) {
   PtySession here(Shell(host.path(), "PATH=" + host.path() + ":$PATH; printf N | dozey INSTALL"));
   ExpectCleanExit(here.WaitForExit(kExitTimeoutMs));
   EXPECT_NE(here.output().find("may we create one (Y/N)?"), std::string::npos) << here.output();
+}
+
+// Run by hand with standard error apart from the terminal, a node without its drop file says
+// there what it looked for and where; the terminal stays blank.
+TEST(CommandLine, ANodeWithoutItsDropFileSaysOnStandardErrorWhatItLookedFor) {
+  SKIP_UNDER_EMULATOR(kStartedByAShell);
+  HostDir host;
+  HostDir elsewhere;
+  PtySession door(Shell(host.path(), "./dozey 3 2>" + elsewhere.File("stderr")));
+  ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
+  EXPECT_EQ(elsewhere.Read("stderr"), "dozey: node 3: cannot open " + host.File("INFO.3") +
+                                          ": No such file or directory\n");
+  EXPECT_EQ(door.output().find("INFO.3"), std::string::npos) << door.output();
 }
 
 // Runs without a usable drop file end at once: nothing on the screen, no file left behind but
@@ -178,11 +195,10 @@ TEST_P(SilentEnds, EndQuietlyWithStatusZero) {
   EXPECT_EQ(host.Names(), expected) << "an empty drop file is deleted, nothing else is created";
   if (GetParam().failed == nullptr) return;
   const std::string visits = host.Read("DOZEY.LOG");
-  const std::string visit = ": error, nothing handed over Date >";
-  const std::size_t date = visits.find(visit);
-  ASSERT_NE(date, std::string::npos) << visits;
-  EXPECT_EQ(visits.rfind("Node 3 player ", 0), 0u) << visits;
-  EXPECT_TRUE(LooksLikeDateAndTime(visits.substr(date + visit.size()))) << visits;
+  static const std::regex visit(
+      "[0-9]{4}-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9] Node 3 player .*: error, "
+      "nothing handed over\r\n");
+  EXPECT_TRUE(std::regex_match(visits, visit)) << visits;
 
   const std::string log = host.Read("DEBUG.MUL");
   const std::string message = std::string(GetParam().failed) + " " + host.File("INFO.3") + ": " +

@@ -24,7 +24,7 @@ TEST(HealersHutVisit, FromTheSquareToTheHutAndBackThenQuit) {
   door.Send("h");
   ASSERT_TRUE(door.ReadUntil("<MORE>", kScreenTimeoutMs)) << door.screen().Dump();
   ExpectLookFine(door.screen());
-  EXPECT_EQ(door.screen().Row(25), "ann lee (Grey Knight) on port 0 at 0");
+  EXPECT_EQ(door.screen().Row(25), "ann lee (Grey Knight) on port 0 at 0        30 min left");
 
   door.Send(" ");
   ASSERT_TRUE(door.ReadUntil(kSquarePrompt, kScreenTimeoutMs)) << door.screen().Dump();

@@ -33,7 +33,8 @@ TEST(HostileDropFile, EscapeSequencesInTheTextsReachNoScreenNoNewsAndNoMail) {
   PtySession door(host.Door({"LOCAL"}));
   ASSERT_TRUE(door.ReadUntil("Whatever do you do, [?1049hann", kScreenTimeoutMs))
       << door.screen().Dump();
-  EXPECT_EQ(door.screen().Row(25), "[?1049hann lee (]2;PWNEDBob) on port 0 at 0 30 min left");
+  // Shortened by a letter, so that a blank stands before the minutes.
+  EXPECT_EQ(door.screen().Row(25), "[?1049hann le (]2;PWNEDBob) on port 0 at 0  30 min left");
   door.Send("E");
   ASSERT_TRUE(door.ReadUntil("Your command, [?1049hann", kScreenTimeoutMs)) << door.screen().Dump();
   door.Send("M");

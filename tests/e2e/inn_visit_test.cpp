@@ -10,7 +10,7 @@ namespace {
 // The inn exactly as it stands when it waits for a command, with the sysop's status row.
 void ExpectInnAndStatus(const Screen& screen) {
   ExpectInn(screen);
-  EXPECT_EQ(screen.Row(25), "ann lee (Grey Knight) on port 0 at 0");
+  EXPECT_EQ(screen.Row(25), "ann lee (Grey Knight) on port 0 at 0        30 min left");
 }
 
 TEST(InnVisit, StatsAndAnnouncementComeBackToTheInnThenARoomEndsTheVisit) {

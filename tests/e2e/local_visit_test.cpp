@@ -74,7 +74,7 @@ TEST_F(LocalVisit, EnterTheRealmThenQuitFromTheTownSquare) {
   door.Send("E");
   ASSERT_TRUE(door.ReadUntil(kSquarePrompt, kScreenTimeoutMs)) << door.screen().Dump();
   ExpectTownSquare(door.screen(), "Demo Board");
-  EXPECT_EQ(door.screen().Row(25), "ann lee (Grey Knight) on port 0 at 0");
+  EXPECT_EQ(door.screen().Row(25), "ann lee (Grey Knight) on port 0 at 0        30 min left");
 
   door.Send("Q");
   ExpectFarewellAndExit(door);

@@ -45,7 +45,7 @@ TEST(StopOnTheWayHome, ASigtermInTheFarewellStillHandsTheDreamOver) {
   EXPECT_EQ(host.Read("MAIL1.DAT"),
             "Ann Lee has transfered 500 gold to your account.\r\n`b500\r\n");
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
-  EXPECT_NE(host.Read("DOZEY.LOG").find(": stopped, 500 gold Date >"), std::string::npos)
+  EXPECT_NE(host.Read("DOZEY.LOG").find(": stopped, 500 gold\r\n"), std::string::npos)
       << host.Read("DOZEY.LOG");
   EXPECT_TRUE(host.LockFiles().empty());
 }

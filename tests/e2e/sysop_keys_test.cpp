@@ -36,7 +36,8 @@ class SysopKeys : public SerialVisit {
 
   std::string LoggedVisit() const {
     const std::string log = host.Read("DOZEY.LOG");
-    return log.substr(0, log.find(" Date >"));
+    // After the date and time, yyyy-mm-dd hh:mm:ss, before the line end.
+    return log.size() < 20 ? log : log.substr(20, log.find("\r\n") - 20);
   }
 };
 
@@ -133,6 +134,56 @@ TEST_F(SysopKeys, ChatShowsEachSidesTextOnTheOtherAndGivesTheScreenBack) {
   ASSERT_TRUE(line.ReadUntil("Escorting you back", kScreenTimeoutMs));
   ExpectCleanExit(door->WaitForExit(kExitTimeoutMs));
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
+}
+
+// Each side's Backspace takes back its own letters at the end of the row and stops where the
+// other side's begin, on both screens.
+TEST_F(SysopKeys, ChatBackspaceTakesBackOnlyWhatThatSideTyped) {
+  auto door = StartVisit("30");
+  door->Send(kAltC);
+  ASSERT_TRUE(line.ReadUntil("Your sysop has come to chat with you.", kScreenTimeoutMs));
+  const auto row_reads = [&](const std::string& text) {
+    return door->ReadUntil([&](const Screen& s) { return s.Row(3) == text; }, kScreenTimeoutMs);
+  };
+  door->Send("ab");
+  ASSERT_TRUE(row_reads("ab")) << door->screen().Dump();
+  line.Send("xy");
+  ASSERT_TRUE(row_reads("abxy")) << door->screen().Dump();
+  door->Send("\x7f\x7f\x7f");
+  line.Send("\b");
+  ASSERT_TRUE(row_reads("abx")) << "the sysop's Backspace left the caller's letters alone: "
+                                << door->screen().Dump();
+  line.Send("\b\b\b");
+  ASSERT_TRUE(row_reads("ab")) << door->screen().Dump();
+  line.ReadFor(300);
+  door->Send("c");
+  ASSERT_TRUE(row_reads("abc")) << door->screen().Dump();
+  door->Send("\x7f\x7f\x7f\x7f");
+  line.Send("z");
+  ASSERT_TRUE(row_reads("z")) << door->screen().Dump();
+  line.ReadFor(200);
+  EXPECT_EQ(CallerScreen().Row(3), "z");
+
+  // A full row is done with, whoever filled it: terminals differ on where a Backspace at its
+  // end would land.
+  line.Send("\r");
+  ASSERT_TRUE(door->ReadUntil([](const Screen& s) { return s.CursorRow() == 4; }, kScreenTimeoutMs))
+      << door->screen().Dump();
+  const std::string full(80, 'a');
+  door->Send(full + "\x7f");
+  door->Send("b");
+  ASSERT_TRUE(door->ReadUntil([](const Screen& s) { return s.Row(5) == "b"; }, kScreenTimeoutMs))
+      << door->screen().Dump();
+  door->Send("\x7f\x7f");
+  ASSERT_TRUE(door->ReadUntil([](const Screen& s) { return s.Row(5).empty(); }, kScreenTimeoutMs))
+      << door->screen().Dump();
+  line.ReadFor(200);
+  EXPECT_EQ(CallerScreen().Row(4), full);
+  EXPECT_EQ(door->screen().Row(4), full);
+  door->Send(kAltC);
+  line.Send("G");
+  ASSERT_TRUE(line.ReadUntil("Escorting you back", kScreenTimeoutMs));
+  ExpectCleanExit(door->WaitForExit(kExitTimeoutMs));
 }
 
 }  // namespace

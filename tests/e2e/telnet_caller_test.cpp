@@ -154,6 +154,36 @@ TEST_F(TelnetSocket, CommandsNeverReachAPromptOrTheNewsAnd255IsDoubled) {
   EXPECT_EQ(host.DayStamp(2), TodayNumber());
 }
 
+// A board that has dealt with telnet itself hands over plain bytes: nothing is offered, and a
+// byte 255 is a key like any other both ways.
+TEST_F(TelnetSocket, WithTelnetNoTheSocketCarriesPlainBytes) {
+  host.Write("DOZEY.CFG", "BoardName=Demo Board\r\nTelnet=No\r\n");
+  TelnetCaller caller(host, "1");
+  ASSERT_TRUE(caller.ReadUntil("Whatever do you do, ", kScreenTimeoutMs)) << caller.received();
+  EXPECT_EQ(caller.received().find('\xff'), std::string::npos) << "nothing offered";
+  caller.Send("E");
+  ASSERT_TRUE(caller.ReadUntil("Your command, ", kScreenTimeoutMs)) << caller.received();
+  caller.Send("M");
+  ASSERT_TRUE(caller.ReadUntil("Make announcement (Y/N)?", kScreenTimeoutMs));
+  caller.Send("Y");
+  ASSERT_TRUE(caller.ReadUntil("Enter message now..blank line quits!", kScreenTimeoutMs));
+  ASSERT_TRUE(caller.ReadUntil(">", kScreenTimeoutMs, caller.received().rfind("quits!")));
+  const std::size_t line_starts = caller.received().size();
+  caller.Send("Hi\xff\xfb!\r\r"sv);
+  ASSERT_TRUE(caller.ReadUntil("Your command, ", kScreenTimeoutMs, line_starts))
+      << caller.received().substr(line_starts);
+  EXPECT_NE(caller.received().find("Hi\xff\xfb!", line_starts), std::string::npos)
+      << "the echo of 255 goes once";
+  EXPECT_EQ(caller.received().find("\xff\xff", line_starts), std::string::npos);
+  caller.Send("Q");
+  ASSERT_TRUE(caller.ReadUntil(std::string(kFarewell) + "Demo Board", kScreenTimeoutMs,
+                               line_starts));
+  const int status = caller.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(host.Read("LOGNOW.TXT").rfind("Ann announces...\r\n  Hi\xff\xfb!\r\n", 0), 0u)
+      << host.Read("LOGNOW.TXT");
+}
+
 // What a paused caller streams meanwhile waits in a bounded store, so the node stays small.
 TEST_F(TelnetSocket, TheCallersXoffPausesTheScreenUntilXonWhateverItStreamsMeanwhile) {
   TelnetCaller caller(host, "1");

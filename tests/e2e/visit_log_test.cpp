@@ -1,5 +1,5 @@
 // The log of visits: nodes on one WYRM directory, each ending its visit another way at the
-// same time, leave one whole line each in DOZEY.LOG, dated as DEBUG.MUL's lines are.
+// same time, leave one whole line each in DOZEY.LOG, dated as a Linux log dates its lines.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -19,7 +19,8 @@ namespace {
 struct Node {
   int number;
   const char* minutes;
-  const char* logged;  // the line's text before " Date >"
+  const char* logged;  // the line's text after its date and time
+  const char* alias = "`2Grey `0Knight";
 };
 
 const Node kNodes[] = {
@@ -29,6 +30,8 @@ const Node kNodes[] = {
     {4, "0.15", "Node 4 player 4 Grey Knight: time, nothing handed over"},
     {5, "30", "Node 5 player 5 Grey Knight: stopped, nothing handed over"},
     {6, "30", "Node 6 player unknown: error, nothing handed over"},
+    // The drop file's alias is code page 437; the log is UTF-8.
+    {7, "30", "Node 7 player 7 Bj\u00F6rn: home, nothing handed over", "`2Bj\x94rn"},
 };
 
 // Player n's stamp is record n + 1.
@@ -62,6 +65,7 @@ TEST(VisitLog, EveryWayAVisitEndsLeavesOneWholeLine) {
     DropFile drop;
     drop.player_number = std::to_string(node.number);
     drop.minutes = node.minutes;
+    drop.alias = node.alias;
     drop.com_port = "1";
     drop.speed = "57600";
     drop.driver = "FOSSIL";
@@ -75,7 +79,8 @@ TEST(VisitLog, EveryWayAVisitEndsLeavesOneWholeLine) {
   PtySession& refused = *doors[1];
   PtySession& hang_up = *doors[2];
   PtySession& stopped = *doors[4];
-  for (PtySession* door : {&home, &hang_up, &stopped}) {
+  PtySession& farewell = *doors[6];
+  for (PtySession* door : {&home, &hang_up, &stopped, &farewell}) {
     ASSERT_TRUE(door->ReadUntil(kEntryPrompt, kScreenTimeoutMs)) << door->screen().Dump();
   }
   ASSERT_TRUE(refused.ReadUntil("Perhaps after a good nights rest", kScreenTimeoutMs))
@@ -85,17 +90,26 @@ TEST(VisitLog, EveryWayAVisitEndsLeavesOneWholeLine) {
   refused.Send(" ");
   hang_up.HangUp();
   kill(stopped.pid(), SIGTERM);
+  // A caller who hangs up once the farewell is out has gone home.
+  farewell.Send("G");
+  ASSERT_TRUE(farewell.ReadUntil("Escorting you back", kScreenTimeoutMs))
+      << farewell.screen().Dump();
+  farewell.HangUp();
   for (auto& door : doors) ExpectCleanExit(door->WaitForExit(kExitTimeoutMs));
 
   std::vector<std::string> logged = Lines(host.Read("DOZEY.LOG"));
   ASSERT_EQ(logged.size(), std::size(kNodes)) << host.Read("DOZEY.LOG");
   static const std::regex whole_line(
-      "(.*) Date >[01][0-9]-[0-3][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]");
+      "[0-9]{4}-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9] (.*)");
   std::vector<std::string> texts;
   for (const std::string& line : logged) {
     std::smatch parts;
     ASSERT_TRUE(std::regex_match(line, parts, whole_line)) << line;
     texts.push_back(parts[1]);
+    for (const char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 32 && byte != 127) << "a control byte in " << line;
+    }
   }
   std::vector<std::string> expected;
   for (const Node& node : kNodes) expected.emplace_back(node.logged);
@@ -112,7 +126,9 @@ TEST(VisitLog, LogFileNamesAnotherFileOrNone) {
     PtySession door(host.Door({"3"}));
     ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
     EXPECT_FALSE(host.Exists("DOZEY.LOG")) << setting;
-    EXPECT_EQ(host.Exists("VISITS.TXT"), setting == "LogFile=visits.txt") << setting;
+    // The file is the one named, spelt as it was.
+    EXPECT_EQ(host.Exists("visits.txt"), setting == "LogFile=visits.txt") << setting;
+    EXPECT_FALSE(host.Exists("VISITS.TXT")) << setting;
   }
 }
 

@@ -74,4 +74,58 @@ TEST_F(DayStampFileTest, WaitsOnAnotherNodesLock) {
   EXPECT_FALSE(std::filesystem::exists(Lock()));
 }
 
+// What a claim of an earlier run holds: the day plus 2^30.
+std::int32_t OldFormClaim(std::int32_t day) { return 0x40000000 + day; }
+
+// A node of the player died at the way home with its claim in the record; the player then
+// comes in on two nodes, whose gates both see that claim, and both go home at once. The first
+// claims the record for itself, so the second finds another node's claim and leaves the day
+// to it: one credit.
+TEST_F(DayStampFileTest, TwoNodesAfterADeadNodesClaimCreditOnce) {
+  constexpr std::int32_t kToday = 46378;
+  for (const std::int32_t dead : {OldFormClaim(kToday), dozey::DayClaim(kToday, 12345)}) {
+    SCOPED_TRACE(dead);
+    dozey::WriteRecord32(Stamps(), 8, dead);
+    t.door.player.StampAtGate = dead;
+    t.door.player.TodayNumber = kToday;
+    {
+      dozey::DayHandOver first(t.door, kToday, true);
+      dozey::DayHandOver second(t.door, kToday, true);
+      EXPECT_TRUE(first.CreditsHere());
+      EXPECT_FALSE(second.CreditsHere()) << "both nodes credit the day";
+      first.Stamp();
+    }
+    EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), kToday);
+  }
+}
+
+// A power cut that keeps only the first one, two or three bytes of a claim written over an
+// older record never leaves today's number there, where the gate would refuse the day with
+// nothing credited; and a claim, new or of an earlier run, is never today's stamp.
+TEST(DayClaim, NoPartOfAClaimOverAnOlderRecordReadsAsToday) {
+  const std::int32_t todays[] = {46378, 46336, 65535, 65536 + 7, 34701};
+  const std::uint32_t draws[] = {0, 1, 46378, 0x2A, 0xFFFFFFFF, 0x12345678, 0x1FFFFF00};
+  for (const std::int32_t today : todays) {
+    const std::int32_t olders[] = {today - 1,          today - 256, today - 65536,
+                                   34700,              0,           OldFormClaim(today - 1),
+                                   OldFormClaim(today), dozey::DayClaim(today, 99)};
+    EXPECT_TRUE(dozey::IsDayClaim(OldFormClaim(today)));
+    EXPECT_FALSE(dozey::IsDayClaim(today));
+    for (const std::uint32_t draw : draws) {
+      const std::int32_t claim = dozey::DayClaim(today, draw);
+      EXPECT_TRUE(dozey::IsDayClaim(claim)) << claim;
+      EXPECT_NE(claim, today);
+      for (const std::int32_t older : olders) {
+        for (int kept = 1; kept <= 3; ++kept) {
+          const auto value = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
+          const std::uint32_t low = (1u << (8 * kept)) - 1;
+          const auto torn = static_cast<std::int32_t>((value(claim) & low) | (value(older) & ~low));
+          EXPECT_NE(torn, today) << "today " << today << ", claim " << claim << " over "
+                                 << older << ", " << kept << " bytes kept";
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -316,6 +316,49 @@ TEST(Install, AListThisUserMayNotWriteStaysAsItIs) {
   EXPECT_EQ(host.Read("LOGNOW.TXT"), "<none>") << "nothing announced";
 }
 
+// What lets other accounts change what every node reads, or replace WYRM's files, is said
+// after the installation's lines, on a second run too.
+TEST(Install, WarnsWhenOthersMayWriteTheSettingsOrReplaceWyrmsFiles) {
+  struct Case {
+    mode_t dir;
+    mode_t settings;
+    bool settings_warned;
+    bool dir_warned;
+  };
+  const std::string settings_warning = "Warning: other accounts may change DOZEY.CFG:";
+  const std::string dir_warning =
+      "Warning: other accounts may replace WYRM's files in its directory:";
+  for (const Case& c : {Case{0755, 0644, false, false}, Case{03775, 0664, true, false},
+                        Case{02775, 0600, false, true}, Case{01777, 0646, true, true},
+                        Case{01770, 0640, false, false}}) {
+    SetUpHost host;
+    host.Write("3RDPARTY.DAT", kComment);
+    host.Write("DOZEY.CFG", "BoardName=Grey Tower\r\n");
+    ASSERT_EQ(chmod(host.Path("DOZEY.CFG").c_str(), c.settings), 0);
+    ASSERT_EQ(chmod(host.dir().c_str(), c.dir), 0);
+    for (const char* run : {"first", "second"}) {
+      const Screen screen = host.Run("INSTALL", "");
+      const std::string out = host.Output();
+      EXPECT_EQ(out.find(settings_warning) != std::string::npos, c.settings_warned)
+          << std::oct << c.dir << " " << c.settings << " " << run << "\n" << screen.Dump();
+      EXPECT_EQ(out.find(dir_warning) != std::string::npos, c.dir_warned)
+          << std::oct << c.dir << " " << c.settings << " " << run << "\n" << screen.Dump();
+    }
+    ASSERT_EQ(chmod(host.dir().c_str(), 0755), 0);
+  }
+  SetUpHost host;
+  host.Write("3RDPARTY.DAT", kComment);
+  host.Write("DOZEY.CFG", "");
+  ASSERT_EQ(chmod(host.Path("DOZEY.CFG").c_str(), 0666), 0);
+  const Screen screen = host.Run("INSTALL", "");
+  ExpectInstalledScreen(screen);
+  EXPECT_EQ(screen.Row(6), "");
+  EXPECT_EQ(screen.Row(7), settings_warning);
+  EXPECT_EQ(screen.Row(8), "  " + host.Path("DOZEY.CFG"));
+  EXPECT_EQ(screen.Row(9), "It is configuration: let the sysop alone write it (chmod go-w).");
+  EXPECT_EQ(screen.Row(10), "");
+}
+
 TEST(Install, RunAsTheSuperuserWhatItMakesBelongsToTheDirectorysOwner) {
   if (geteuid() != 0) GTEST_SKIP() << "only the superuser gives files away";
   SetUpHost host;

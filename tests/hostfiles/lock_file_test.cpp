@@ -1,6 +1,7 @@
 #include "hostfiles/lock_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -267,34 +268,98 @@ TEST(FileLockOnAForgetfulDisk, OwnLockIsKnownAndRemovedWhateverNumberItShows) {
   }
 }
 
-// Another node took the stale lock over and made its own in the moment between this node's
-// last look and its move: what this node moved is that node's lock, and it goes back at once;
-// this node waits for it like any other and takes nothing over.
-TEST_F(FileLockTest, ALockMadeJustBeforeTheTakeOverIsPutBackAndWaitedFor) {
+// The claim another node makes on a stale lock it counted out: the lock's name, size and
+// second of making.
+std::string ClaimOn(const std::string& dir, const std::string& lock_name) {
+  struct stat status {};
+  if (stat((dir + lock_name).c_str(), &status) != 0) return {};
+  return dir + "DOZEYCLM." + lock_name + "." + std::to_string(status.st_size) + "." +
+         std::to_string(status.st_mtim.tv_sec);
+}
+
+// Another node counted the stale lock out just before this node did and claimed it; it is
+// slow to go on. This node leaves the stale lock to it, never removes it itself, and waits for
+// the lock that node makes like any other.
+TEST_F(FileLockTest, AStaleLockAnotherNodeClaimedIsLeftToThatNode) {
   WriteBytes(LockPath(), "a node that died\r\n");
-  file_system_switches::before_rename = [&](const char*) {
-    dozey::RemoveFile(LockPath());
-    WriteBytes(LockPath(), "their lock\r\n");
-  };
-  std::string after_the_take_over;
+  const std::string claim = ClaimOn(t.dir, "MAIL7.DAX");
+  WriteBytes(claim, kLock);
+  bool tried = false;
+  std::string stood_through_the_try;
+  std::string theirs_at_the_end;
   t.clock.after_wait = [&] {
-    if (Exists(LockPath()) && Contents(LockPath()) == "their lock\r\n" &&
-        after_the_take_over.empty()) {
-      after_the_take_over = Contents(LockPath());
+    if (!tried) {
+      tried = t.console->output.find("Locking regardless") != std::string::npos;
+      return;
+    }
+    if (stood_through_the_try.empty()) {
+      // This node has tried its take-over: the other node goes on with its own.
+      stood_through_the_try = Contents(LockPath());
+      dozey::RemoveFile(LockPath());
+      WriteBytes(LockPath(), "their lock\r\n");
+      dozey::RemoveFile(claim);
+    } else if (theirs_at_the_end.empty()) {
+      theirs_at_the_end = Contents(LockPath());
       dozey::RemoveFile(LockPath());  // that node gives it back
     }
   };
   {
     dozey::FileLock lock(t.term, Guarded());
-    EXPECT_EQ(after_the_take_over, "their lock\r\n") << "their lock stood where it was";
+    EXPECT_EQ(stood_through_the_try, "a node that died\r\n") << "taken from the claim's node";
+    EXPECT_EQ(theirs_at_the_end, "their lock\r\n") << "their lock stood where it was";
     EXPECT_EQ(Contents(LockPath()), kLock);
   }
-  file_system_switches::before_rename = nullptr;
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(t.dir)) {
     left.push_back(entry.path().filename().string());
   }
   EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// A node died holding its claim on a stale lock: the claim is found again, unchanged, a whole
+// count later, and goes, and the lock is taken over after all.
+TEST_F(FileLockTest, AClaimLeftByAKilledNodeIsGivenUpAfterACount) {
+  WriteBytes(LockPath(), "a node that died\r\n");
+  const std::string claim = ClaimOn(t.dir, "MAIL7.DAX");
+  WriteBytes(claim, kLock);
+  {
+    dozey::FileLock lock(t.term, Guarded());
+    t.term.Flush();
+    EXPECT_EQ(Contents(LockPath()), kLock);
+    const std::string shown = t.Output();
+    const std::size_t first = shown.find("Locking regardless");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(shown.find("Locking regardless", first + 1), std::string::npos)
+        << "given up only when found again";
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(t.dir)) {
+    if (entry.path().filename() != "DEBUG.MUL") left.push_back(entry.path().filename().string());
+  }
+  EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// What a take-over clears of the claims in the directory: only those on files gone or changed
+// since, which a node killed between removing a stale lock and its claim left.
+TEST(LockClaims, OnlyClaimsOnFilesGoneOrChangedAreCleared) {
+  LockTestTerminal t;
+  WriteBytes(t.Path("MAIL1.DAX"), "K\r\n");
+  WriteBytes(t.Path("MAIL2.DAX"), "K\r\n");
+  const std::string on_standing = ClaimOn(t.dir, "MAIL1.DAX");
+  const std::string on_changed = ClaimOn(t.dir, "MAIL2.DAX");
+  WriteBytes(t.Path("MAIL2.DAX"), "changed since\r\n");
+  const std::string on_gone = t.Path("DOZEYCLM.MAIL3.DAX.3.1700000000");
+  const std::string on_a_gone_claim = t.Path("DOZEYCLM.DOZEYCLM.MAIL4.DAX.3.1700000000.3.1700000040");
+  const std::string not_a_claim = t.Path("DOZEYCLM.TXT");
+  for (const std::string& path : {on_standing, on_changed, on_gone, on_a_gone_claim, not_a_claim}) {
+    WriteBytes(path, kLock);
+  }
+  dozey::RemoveLeftoverTemporaries(t.dir);
+  EXPECT_TRUE(Exists(on_standing));
+  EXPECT_FALSE(Exists(on_changed));
+  EXPECT_FALSE(Exists(on_gone));
+  EXPECT_FALSE(Exists(on_a_gone_claim));
+  EXPECT_TRUE(Exists(not_a_claim));
 }
 
 TEST_F(FileLockTest, LockAlreadyRemovedIsNoErrorAndTheNextHoldersLockIsLeft) {

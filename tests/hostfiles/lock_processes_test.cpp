@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "platform/process/clock.h"
 #include "platform/files/files.h"
 #include "support/child_process.h"
+#include "support/fakes.h"
 
 namespace {
 
@@ -189,6 +192,55 @@ TEST(LockAcrossProcesses, NodesTakingOneStaleLockOverAtOnceGoInOneByOne) {
     ++logged;
   }
   EXPECT_EQ(logged, 1u) << log;
+}
+
+// A stale lock of another account with mode 0600: this node may see it but not read it, so no
+// watch can follow it. The node looks on the clock instead, shows its message, and takes the
+// lock over once the count is out, as with any stale lock.
+TEST(LockAcrossProcesses, ALockFileThisNodeMayNotReadIsWaitedOnByTheClock) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to wait as a second account";
+  LockTestTerminal t;
+  ASSERT_EQ(chmod(t.dir.c_str(), 0777), 0);
+  const std::string lock_path = t.Path("DOZEY.DTX");
+  WriteBytes(lock_path, "K\r\n");
+  ASSERT_EQ(chmod(lock_path.c_str(), 0600), 0);
+  const timeval long_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimes(lock_path.c_str(), long_ago), 0);
+  int shown[2];
+  ASSERT_EQ(pipe(shown), 0);
+  const pid_t node = Spawn([&] {
+    close(shown[0]);
+    constexpr uid_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+        setresuid(kNobody, kNobody, kNobody) != 0) {
+      _exit(3);
+    }
+    FastClock clock;
+    FakeClock keys;
+    FakeLinkOpener links;
+    dozey::Terminal term{clock, links};
+    auto console = std::make_unique<FakeConsole>(keys);
+    const FakeConsole& screen = *console;
+    term.AttachConsole(std::move(console));
+    term.AnsiEnabled = true;
+    term.LocalMode = true;
+    dozey::FileLock lock(term, t.Path("DOZEY.DTE"));
+    term.Flush();
+    if (write(shown[1], screen.output.data(), screen.output.size()) < 0) _exit(4);
+    lock.Unlock();
+  });
+  ASSERT_GT(node, 0);
+  close(shown[1]);
+  const int status = WaitFor(node, 30);
+  std::string output;
+  char buffer[4096];
+  for (ssize_t got; (got = read(shown[0], buffer, sizeof buffer)) > 0;) output.append(buffer, got);
+  close(shown[0]);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  const std::size_t waiting = output.find("\x1b[20;50HWaiting for file access... ");
+  EXPECT_NE(waiting, std::string::npos) << output;
+  EXPECT_NE(output.find("Locking regardless...carry on ", waiting), std::string::npos) << output;
+  EXPECT_FALSE(Exists(lock_path));
 }
 
 double MonotonicNow() {

@@ -16,6 +16,7 @@ namespace {
 bool heap_gone = false;
 
 using OpenCall = int (*)(const char*, int, ...);
+using OpenAtCall = int (*)(int, const char*, int, ...);
 
 bool IsTheFile(const char* path) {
   const char* wanted = getenv("DOZEY_HEAP_RUNS_OUT_AT");
@@ -48,4 +49,16 @@ extern "C" int open(const char* path, int flags, ...) {
   const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, mode_t) : 0;
   va_end(args);
   return OpenThrough("open", path, flags, mode);
+}
+
+// Host files are opened one part of their path at a time, the last part by openat.
+extern "C" int openat(int dir, const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, mode_t) : 0;
+  va_end(args);
+  const auto real = reinterpret_cast<OpenAtCall>(dlsym(RTLD_NEXT, "openat"));
+  const int fd = real(dir, path, flags, mode);
+  if (fd >= 0 && (flags & O_PATH) == 0 && IsTheFile(path)) heap_gone = true;
+  return fd;
 }

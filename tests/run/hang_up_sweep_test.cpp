@@ -91,12 +91,17 @@ Outcome Visit(long cut) {
   return outcome;
 }
 
+// The visit log's line without its date and time ("yyyy-mm-dd hh:mm:ss ") and line end.
+std::string LoggedText(const std::string& log) {
+  return log.size() < 20 ? log : log.substr(20, log.find("\r\n") - 20);
+}
+
 TEST(HangUpSweep, TheHostGetsAllOfTheDreamOrNoneOfIt) {
   const Outcome whole = Visit(-1);
   ASSERT_EQ(whole.mail.substr(0, kTransfer.size()), kTransfer);
   ASSERT_NE(whole.mail.find("`E"), std::string::npos) << whole.mail;
   ASSERT_EQ(whole.news, kNews);
-  ASSERT_EQ(whole.log.substr(0, whole.log.find(" Date >")),
+  ASSERT_EQ(LoggedText(whole.log),
             "Node 1 player 1 Grey Knight: home, 1001 gold, 251 experience, an announcement");
   const std::size_t farewell = whole.sent.find(kFarewell);
   ASSERT_NE(farewell, std::string::npos);
@@ -118,13 +123,13 @@ TEST(HangUpSweep, TheHostGetsAllOfTheDreamOrNoneOfIt) {
       EXPECT_EQ(o.mail, "");
       EXPECT_NE(o.stamp, whole.stamp);
       const std::string given = o.news.empty() ? "nothing handed over" : "an announcement";
-      EXPECT_EQ(o.log.substr(0, o.log.find(" Date >")),
+      EXPECT_EQ(LoggedText(o.log),
                 "Node 1 player 1 Grey Knight: hang-up, " + given);
     } else {
       EXPECT_EQ(o.mail, whole.mail);
       EXPECT_EQ(o.stamp, whole.stamp);
-      EXPECT_EQ(o.log.substr(0, o.log.find(" Date >")),
-                whole.log.substr(0, whole.log.find(" Date >")));
+      EXPECT_EQ(LoggedText(o.log),
+                LoggedText(whole.log));
     }
     EXPECT_EQ(o.log.find("\r\n"), o.log.size() - 2) << o.log;
     // The announcement is written whole when it is written at all.

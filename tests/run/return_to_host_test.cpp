@@ -10,6 +10,7 @@
 
 #include "door/dream_self.h"
 #include "dream/dream_test_kit.h"
+#include "hostfiles/day_stamp_file.h"
 #include "platform/files/files.h"
 #include "support/child_process.h"
 #include "terminal/terminal_test_kit.h"
@@ -193,7 +194,7 @@ TEST_F(ReturnToHostOnTheLineTest, AHangUpInTheFarewellPauseStillHandsTheDreamOve
       << "the closing clear never goes to a line that is gone";
 }
 
-// What the record holds while a node of the player writes its credits for the day.
+// What the record held, in earlier runs, while a node of the player wrote its credits.
 constexpr std::int32_t kClaimed = 0x40000000;
 
 TEST_F(ReturnToHostTest, ARecordStampedByAnotherNodeSinceTheGateCreditsNothing) {
@@ -254,7 +255,7 @@ TEST_F(ReturnToHostTest, TheStampFilesLockIsNeverHeldWhileTheMailFilesIsWaitedFo
   EXPECT_GT(t.clock.waited, 36.0) << "the mail lock was taken over";
   EXPECT_FALSE(stamp_lock_seen);
   ASSERT_FALSE(records_seen.empty());
-  EXPECT_EQ(records_seen.front(), kClaimed + 46378);
+  EXPECT_TRUE(dozey::IsDayClaim(records_seen.front())) << records_seen.front();
   EXPECT_EQ(dozey::ReadWholeFile(Mail()), Joined(dozey::CreditSteps(AnnsDream(), "Ann Lee")));
   EXPECT_EQ(dozey::ReadRecord32(Stamps(), 8), 46378);
   EXPECT_EQ(dozey::StatFile(t.Path("DOZEY.DTX")), dozey::FileState::Missing);

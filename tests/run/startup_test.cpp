@@ -149,7 +149,8 @@ TEST_F(StartUp, TheIdleTimeOutOfTheSettingsEndsAVisit) {
   std::ifstream log(dir_ / "DOZEY.LOG", std::ios::binary);
   std::string line;
   std::getline(log, line);
-  EXPECT_EQ(line.substr(0, line.find(" Date >")), "Node 0 player 1 Grey Knight: idle, nothing handed over");
+  EXPECT_EQ(line.substr(20), "Node 0 player 1 Grey Knight: idle, nothing handed over\r")
+      << "after the date and time, yyyy-mm-dd hh:mm:ss";
 }
 
 TEST_F(StartUp, OnlyTheDropFilesStartIsRead) {

@@ -34,7 +34,11 @@ void PcScreenFilter::FollowSequence(const EscapeScanner::Sequence& sequence) {
   }
   if (sequence.kind != Kind::Csi || sequence.cut_short) return;
   const char final = sequence.Final();
-  if (final == 'H' || final == 'f') {
+  if (final == 'r') {
+    scroll_rows_set_ = !sequence.Parameters().empty();
+    // Setting the rows moves the cursor home.
+    cursor_ = {true, false};
+  } else if (final == 'H' || final == 'f') {
     // The row it moves to may hold text already: column 1 at best.
     const std::string_view parameters = sequence.Parameters();
     const std::size_t semicolon = parameters.find(';');

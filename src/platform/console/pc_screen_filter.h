@@ -21,6 +21,8 @@ class PcScreenFilter {
   // Whether the cursor stands at the start of a fresh line after what has been filtered so
   // far, as the bytes tell it: after CR LF or a screen clear, and nothing written since.
   bool AtFreshLine() const { return cursor_.fresh_line; }
+  // Whether the bytes have set scrolling rows that the terminal keeps until told otherwise.
+  bool ScrollRowsSet() const { return scroll_rows_set_; }
 
  private:
   // Where the cursor went, for AtFreshLine.
@@ -36,6 +38,7 @@ class PcScreenFilter {
   EscapeScanner scanner_{EscapeScanner::Stream::Screen};
   Cursor cursor_;
   Cursor saved_;  // by ESC 7, for ESC 8
+  bool scroll_rows_set_ = false;
 };
 
 }  // namespace dozey

@@ -117,6 +117,8 @@ bool TtyConsole::Gone() {
 void TtyConsole::Restore() {
   if (!ended_ && !screen_gone_) {
     ended_ = true;
+    // The whole screen scrolls again, the cursor staying where the visit left it.
+    if (filter_.ScrollRowsSet()) held_ += "\x1b" "7" "\x1b[r" "\x1b" "8";
     // Whatever the visit left the colours and the cursor at, the shell's prompt comes next.
     held_ += filter_.AtFreshLine() ? "\x1b[0m" : "\x1b[0m\r\n";
     WriteWithin(screen_, held_, kLastBytesPatience);

@@ -60,7 +60,8 @@ AppendFile::AppendFile(const std::string& path) : path_(path) {
     created_ = file.valid();
     if (!file.valid() && errno == EEXIST) {
       // Another node made it just now, or the name is a symlink to a file not there yet:
-      // the link is followed and the file it names is made.
+      // a link the shared directory's rule lets through is followed, and the file it names
+      // is made.
       file = OpenPlainFile(path, O_WRONLY | O_APPEND | O_CREAT);
       created_ = file.valid();
     }
@@ -91,9 +92,15 @@ void AppendFile::Close() {
 
 bool AppendFile::CutBackTo(unsigned long long length) noexcept {
   const auto size = static_cast<off_t>(length);
-  // Once closed, the name still leads to it: the file's lock keeps other writers away.
+  // Once closed, the name still leads to it: the file's lock keeps other writers away. It is
+  // opened again by the same rule, so a link put there meanwhile cuts nothing elsewhere.
   if (file_.valid()) return ftruncate(file_.fd(), size) == 0;
-  return truncate(path_.c_str(), size) == 0;
+  try {
+    const Descriptor file = OpenPlainFile(path_, O_WRONLY);
+    return file.valid() && ftruncate(file.fd(), size) == 0;
+  } catch (const FileError&) {
+    return false;
+  }
 }
 
 void AppendToFile(const std::string& path, std::string_view bytes) {

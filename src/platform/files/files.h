@@ -28,7 +28,8 @@ std::string HostPath(const std::string& dir, std::string_view name);
 enum class FileState { Missing, Empty, HasData };
 FileState StatFile(const std::string& path);  // throws FileError for a name that cannot be a file
 
-void RemoveFile(const std::string& path);  // a file already gone is no error
+// A file already gone is no error; a link there is removed itself, never what it names.
+void RemoveFile(const std::string& path);
 
 // A file opened to be appended to, made empty when missing. Like every file the program
 // opens, it is opened without blocking and must be a plain file (not a FIFO, a directory or

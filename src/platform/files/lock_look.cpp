@@ -1,21 +1,25 @@
 #include "platform/files/lock_look.h"
 
-#include <stdio.h>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
+#include <string_view>
 
 #include "platform/files/file_errors.h"
 #include "platform/files/files.h"
-#include "platform/files/temporary_file.h"
 
 namespace dozey {
 
 namespace {
 
 constexpr long long kWritingSeconds = 5;
+constexpr std::string_view kClaimPrefix = "DOZEYCLM.";
+
+std::string ClaimSuffix(const FileVersion& stale) {
+  return "." + std::to_string(stale.size) + "." + std::to_string(stale.modified_seconds);
+}
 
 }  // namespace
 
@@ -32,33 +36,30 @@ std::optional<FileVersion> LookAtLockFile(const std::string& path) {
 }
 
 bool MayStillBeWritten(const FileVersion& empty_lock) {
+  return !MadeLongerAgoThan(empty_lock, kWritingSeconds - 1);
+}
+
+bool MadeLongerAgoThan(const FileVersion& lock, long long seconds) {
   timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
-  const long long age = static_cast<long long>(now.tv_sec) - empty_lock.modified_seconds;
-  return age > -kWritingSeconds && age < kWritingSeconds;
+  const long long age = static_cast<long long>(now.tv_sec) - lock.modified_seconds;
+  return age > seconds || age < -seconds;
 }
 
-bool RemoveIfUnchanged(const std::string& path, const FileVersion& found) {
-  const std::optional<FileVersion> now = VersionOf(path);
-  if (!now || !(*now == found)) return false;
-  RemoveFile(path);
-  return true;
+std::string ClaimPath(const std::string& path, const FileVersion& stale) {
+  const std::size_t name = path.rfind('/') + 1;
+  return path.substr(0, name) + std::string(kClaimPrefix) + path.substr(name) + ClaimSuffix(stale);
 }
 
-std::optional<MovedAside> MoveAside(const std::string& path) {
-  MovedAside moved{OwnTemporaryBeside(path), {}};
-  if (rename(path.c_str(), moved.path.c_str()) != 0) {
-    if (errno == ENOENT) return std::nullopt;
-    ThrowFileError("cannot move aside", path);
-  }
-  const std::optional<FileVersion> version = VersionOf(moved.path);
-  if (!version) ThrowFileError("cannot look at", moved.path, ENOENT);
-  moved.version = *version;
-  return moved;
-}
-
-void PutBack(const MovedAside& moved, const std::string& path) {
-  if (rename(moved.path.c_str(), path.c_str()) != 0) ThrowFileError("cannot put back", path);
+bool IsClaimOnAGoneFile(int dir_fd, const std::string& name) {
+  if (name.compare(0, kClaimPrefix.size(), kClaimPrefix) != 0) return false;
+  const std::size_t seconds = name.rfind('.');
+  const std::size_t size = name.rfind('.', seconds - 1);
+  if (size == std::string::npos || size < kClaimPrefix.size()) return false;
+  const std::string target = name.substr(kClaimPrefix.size(), size - kClaimPrefix.size());
+  struct stat status {};
+  if (fstatat(dir_fd, target.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  return name.substr(size) != ClaimSuffix(VersionFrom(status));
 }
 
 }  // namespace dozey

@@ -16,20 +16,15 @@ std::optional<FileVersion> LookAtLockFile(const std::string& path);
 // exclusive create leaves the file empty for a moment, as WYRM's own create does. A few
 // seconds cover the two-second times of FAT; a clock set far off either way counts as old.
 bool MayStillBeWritten(const FileVersion& empty_lock);
+// A lock file made more than `seconds` ago by its time (or as far ahead, by a clock set off).
+bool MadeLongerAgoThan(const FileVersion& lock, long long seconds);
 
-// Removes the file when it is still as `found` showed it, and says whether it did.
-bool RemoveIfUnchanged(const std::string& path, const FileVersion& found);
-
-// A lock file taken from its name, now under this process's temporary name beside it, as it
-// was when it was moved.
-struct MovedAside {
-  std::string path;
-  FileVersion version;
-};
-// Moves the file at `path` aside in one step, so that of several processes that try at once
-// only one gets it; nothing when the name was free by then.
-std::optional<MovedAside> MoveAside(const std::string& path);
-// Puts a file moved aside back under `path`.
-void PutBack(const MovedAside& moved, const std::string& path);
+// The name of a node's claim on the stale file at `path` (see lock_file.cpp), beside it: made
+// of what every node sees alike of the file, its name, size and second of making (a share may
+// give it an inode number of its own, or no fraction of a second).
+std::string ClaimPath(const std::string& path, const FileVersion& stale);
+// Whether `name`, in the directory open as `dir_fd`, is a claim on a file that is gone or
+// has changed: its node was killed after it removed the file and before the claim.
+bool IsClaimOnAGoneFile(int dir_fd, const std::string& name);
 
 }  // namespace dozey

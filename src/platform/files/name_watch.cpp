@@ -50,9 +50,12 @@ NameWatch::NameWatch(const std::string& path) {
 bool NameWatch::Follow(const std::string& path) {
   if (!fd_.valid()) return true;
   const int watch = inotify_add_watch(fd_.fd(), path.c_str(), kGoing);
+  const int error = errno;
   if (watch != followed_ && followed_ >= 0) inotify_rm_watch(fd_.fd(), followed_);
   followed_ = watch;
-  return watch >= 0;
+  // A file this node may see but not read (another user's, mode 0600) or a full table of
+  // watches is no file gone: it is looked at on the clock, as on a share.
+  return watch >= 0 || error != ENOENT;
 }
 
 bool NameWatch::Went() {

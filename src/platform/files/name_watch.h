@@ -20,7 +20,8 @@ class NameWatch {
   // Readable once the followed file may have gone; negative when there is no watch.
   int fd() const { return fd_.fd(); }
   // Follows the file now under `path`, in place of the one followed before; false when there
-  // is none (it has gone already). Always true where there is no watch.
+  // is none (it has gone already). True where there is no watch, and where the file cannot be
+  // watched: its going then shows only at the next look on the clock.
   bool Follow(const std::string& path);
   // Takes what has come in; true when the followed file went or changed (or the watch lost
   // track, and the name must be looked at again).

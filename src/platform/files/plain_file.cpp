@@ -7,16 +7,18 @@
 
 #include "platform/files/file_errors.h"
 #include "platform/files/files.h"
+#include "platform/files/link_rule.h"
 
 namespace dozey {
 
 Descriptor OpenPlainFile(const std::string& path, int flags) {
-  Descriptor file(open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666), false);
+  Descriptor file = OpenUnderLinkRule(path, flags | O_NONBLOCK | O_NOCTTY);
   if (!file.valid()) return file;
   struct stat status {};
   if (fstat(file.fd(), &status) != 0) ThrowFileError("cannot look at", path);
   if (S_ISDIR(status.st_mode)) ThrowFileError("cannot use", path, EISDIR);
   if (!S_ISREG(status.st_mode)) throw FileError("cannot use " + path + ": not a plain file");
+  if ((flags & O_ACCMODE) != O_RDONLY) RefuseOthersSharedFile(file, path);
   // A plain file never blocks; the flag goes so its reads and writes are the usual ones.
   fcntl(file.fd(), F_SETFL, fcntl(file.fd(), F_GETFL) & ~O_NONBLOCK);
   return file;

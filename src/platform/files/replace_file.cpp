@@ -4,24 +4,23 @@
 
 #include <cerrno>
 #include <optional>
-#include <vector>
 
 #include "platform/process/descriptor.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/files.h"
+#include "platform/files/link_rule.h"
+#include "platform/files/plain_file.h"
 #include "platform/files/temporary_file.h"
 
 namespace dozey {
 
 namespace {
 
-// As many links in a row as the system itself follows before it gives up (ELOOP).
-constexpr int kMostLinksFollowed = 40;
-
-// A file that is replaced keeps its mode and owner; a new one gets what the umask leaves.
+// A file that is replaced keeps its mode and owner; a new one gets what the umask leaves. A
+// link there is replaced, not looked through.
 std::optional<struct stat> StatusToKeep(const std::string& path) {
   struct stat status {};
-  if (stat(path.c_str(), &status) == 0) return status;
+  if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return status;
   return std::nullopt;
 }
 
@@ -30,41 +29,32 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-// The name the file really stands under: symlinks at the end of the path followed.
-std::string LinkTarget(std::string path) {
-  for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-    std::vector<char> target(static_cast<std::size_t>(status.st_size) + 2);
-    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
-      ThrowFileError("cannot follow the link", path);
-    }
-    const std::string named(target.data(), static_cast<std::size_t>(length));
-    path = named.front() == '/' ? named : DirectoryOf(path) + named;
-  }
-  ThrowFileError("cannot follow the link", path, ELOOP);
-}
-
-// The rename needs only the directory's permission; the file's own must allow the change too.
-void RefuseUnlessWritable(const std::string& path) {
-  const Descriptor file(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), false);
-  if (!file.valid() && errno != ENOENT) ThrowFileError("cannot write", path);
+void Replace(const std::string& path, std::string_view bytes,
+             const std::optional<struct stat>& keep) {
+  TemporaryFile replacement(path, bytes, keep ? &*keep : nullptr);
+  if (rename(replacement.name().c_str(), path.c_str()) != 0) ThrowFileError("cannot replace", path);
+  replacement.Renamed();
 }
 
 }  // namespace
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-  const std::optional<struct stat> old = StatusToKeep(path);
-  TemporaryFile replacement(path, bytes, old ? &*old : nullptr);
-  if (rename(replacement.name().c_str(), path.c_str()) != 0) ThrowFileError("cannot replace", path);
-  replacement.Renamed();
+  Replace(path, bytes, StatusToKeep(path));
 }
 
 void RewriteFile(const std::string& path, std::string_view bytes) {
-  const std::string target = LinkTarget(path);
-  RefuseUnlessWritable(target);
-  ReplaceFile(target, bytes);
+  const std::string target = FollowUnderLinkRule(path);
+  // The rename needs only the directory's permission; the file's own must allow the change
+  // too, and the file must be one this user may write under the shared directory's rule.
+  // What it keeps is that file's, looked at through the open, whatever takes its name since.
+  const Descriptor file = OpenPlainFile(target, O_WRONLY);
+  if (!file.valid() && errno != ENOENT) ThrowFileError("cannot write", target);
+  std::optional<struct stat> keep;
+  if (file.valid()) {
+    keep.emplace();
+    if (fstat(file.fd(), &*keep) != 0) ThrowFileError("cannot look at", target);
+  }
+  Replace(target, bytes, keep);
 }
 
 bool SameDirectoryEntry(const std::string& a, const std::string& b) {

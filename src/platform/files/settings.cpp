@@ -3,6 +3,7 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/files/files.h"
 #include "platform/files/letter_case.h"
@@ -15,6 +16,17 @@ std::string_view TrimBlanks(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A text bound for the caller's and the sysop's screens keeps its letters, those of the code
+// page (128 to 255) too, and loses the control bytes that would move, clear or query them.
+std::string ScreenText(std::string_view value) {
+  std::string text;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) text += c;
+  }
   return text;
 }
 
@@ -49,11 +61,15 @@ void ApplyLine(std::string_view line, Settings& settings) {
   }
   if (value.empty()) return;
   if (key == "BOARDNAME") {
-    settings.BoardName = std::string(value);
+    if (std::string name = ScreenText(value); !name.empty()) settings.BoardName = std::move(name);
   } else if (key == "CALLERCHARSET") {
     const std::string charset = UpperCase(value);
     if (charset == "UTF-8" || charset == "UTF8") settings.caller_utf8 = true;
     if (charset == "CP437") settings.caller_utf8 = false;
+  } else if (key == "TELNET") {
+    const std::string answer = UpperCase(value);
+    if (answer == "YES") settings.telnet = true;
+    if (answer == "NO") settings.telnet = false;
   } else if (key == "IDLEMINUTES") {
     if (const auto minutes = Minutes(value)) settings.IdleMinutes = *minutes;
   } else if (const int port = PortOfKey(key); port > 0) {
@@ -85,7 +101,17 @@ Settings ParseSettings(const std::string& text) {
 Settings ReadSettings(const std::string& program_dir) {
   const std::string path = HostPath(program_dir, "DOZEY.CFG");
   if (StatFile(path) == FileState::Missing) return Settings{};
-  return ParseSettings(ReadWholeFile(path));
+  std::string text = ReadFileStart(path, kSettingsReadLimit + 1);
+  if (text.size() <= kSettingsReadLimit) return ParseSettings(text);
+  // The line the bound cuts through goes too, so no setting is taken half-read.
+  text.resize(kSettingsReadLimit);
+  const std::size_t line_end = text.rfind('\n');
+  text.resize(line_end == std::string::npos ? 0 : line_end + 1);
+  Settings settings = ParseSettings(text);
+  settings.left_unread = path + " is longer than " + std::to_string(kSettingsReadLimit) +
+                         " bytes: only its first " + std::to_string(text.size()) +
+                         " were read";
+  return settings;
 }
 
 }  // namespace dozey

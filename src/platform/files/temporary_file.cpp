@@ -14,6 +14,7 @@
 
 #include "platform/process/descriptor.h"
 #include "platform/files/file_errors.h"
+#include "platform/files/lock_look.h"
 #include "platform/files/write_all.h"
 
 namespace dozey {
@@ -79,7 +80,8 @@ void RemoveLeftoverTemporaries(const std::string& dir, const std::optional<FileV
   while (const dirent* entry = readdir(listing.get())) {
     const pid_t maker = MakerOf(entry->d_name, host);
     if ((maker > 0 && maker != self && ProcessGone(maker)) ||
-        IsTheStaleLock(dirfd(listing.get()), entry->d_name, stale)) {
+        IsTheStaleLock(dirfd(listing.get()), entry->d_name, stale) ||
+        IsClaimOnAGoneFile(dirfd(listing.get()), entry->d_name)) {
       unlinkat(dirfd(listing.get()), entry->d_name, 0);
     }
   }

@@ -44,8 +44,9 @@ std::string TemporaryName(const std::string& dir, pid_t pid);
 std::string OwnTemporaryBeside(const std::string& path);
 
 // Removes from `dir` (ending in '/') the temporaries left by processes of this host that no
-// longer exist, and the one of any host that is the other name of `stale`, a stale lock found
-// there: its maker died between making the lock and removing the temporary. Called where a
+// longer exist, the one of any host that is the other name of `stale`, a stale lock found
+// there (its maker died between making the lock and removing the temporary), and the claims
+// on stale files gone since. Called where a
 // node has died, as a stale lock shows, so a directory of thousands of mail files is not read
 // on every visit.
 void RemoveLeftoverTemporaries(const std::string& dir,

@@ -16,7 +16,7 @@ class SystemLinkOpener : public LinkOpener {
     if (request.port <= 0) return MakeNoPortLink();
     std::unique_ptr<Link> line =
         request.internal ? OpenSerialLink(settings_.ComDevice(request.port), request.speed)
-                         : OpenStandardStreamsLink();
+                         : OpenStandardStreamsLink(settings_.telnet);
     if (settings_.caller_utf8) return MakeUtf8CallerLink(std::move(line));
     return line;
   }

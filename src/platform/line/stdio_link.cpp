@@ -50,13 +50,16 @@ void MakeRawLine(termios& settings) {
 
 class StdioLink : public Link {
  public:
-  StdioLink(Descriptor in, Descriptor out)
-      : in_(std::move(in)), out_(std::move(out)), raw_telnet_(IsSocket(in_.fd())) {
+  StdioLink(Descriptor in, Descriptor out, bool telnet)
+      : in_(std::move(in)),
+        out_(std::move(out)),
+        socket_(IsSocket(in_.fd())),
+        telnet_(telnet && socket_) {
     in_settings_ = TerminalSettings::Change(in_.fd(), MakeRawLine);
     if (!in_settings_ || !SameDevice(in_.fd(), out_.fd())) {
       out_settings_ = TerminalSettings::Change(out_.fd(), MakeRawLine);
     }
-    if (raw_telnet_) {
+    if (telnet_) {
       const std::string_view offer(kTelnetOffer, sizeof kTelnetOffer);
       if (WriteWithin(out_, offer, kOfferSeconds).gone) ended_ = true;
     }
@@ -71,7 +74,7 @@ class StdioLink : public Link {
   bool CarrierKnownLost() override { return ended_ || HangUpSignalled(); }
 
   int ReadByte() override {
-    if (!raw_telnet_) return received_.Take(in_, ended_);
+    if (!socket_) return received_.Take(in_, ended_);
     if (!kept_.empty()) {
       const unsigned char byte = kept_.front();
       kept_.pop_front();
@@ -91,7 +94,7 @@ class StdioLink : public Link {
   }
 
   SendResult Send(std::string_view bytes) override {
-    if (!raw_telnet_) return SendOnLine(out_, bytes, ended_);
+    if (!socket_) return SendOnLine(out_, bytes, ended_);
     // What came meanwhile may hold the XON; the keys in it are kept for later, as many as a
     // sysop's backlog holds. What comes beyond that is lost, as on a UART whose buffer is full;
     // the first key after the XON is kept whatever came before it.
@@ -101,13 +104,14 @@ class StdioLink : public Link {
       if (kept_.size() < kMostKeptWhilePaused || !paused_) kept_.push_back(byte);
     }
     if (paused_) return {0, ended_ ? SendOutcome::Refused : SendOutcome::Held};
+    if (!telnet_) return SendOnLine(out_, bytes, ended_);
     return telnet_out_.Send(bytes, AppendTelnetData, [this](std::string_view line) {
       return SendOnLine(out_, line, ended_);
     });
   }
 
   void Purge() override {
-    if (!raw_telnet_) {
+    if (!socket_) {
       received_.Discard(in_, ended_);
       return;
     }
@@ -128,13 +132,13 @@ class StdioLink : public Link {
   }
 
  private:
-  // The caller's next byte on a raw telnet socket, past telnet commands and the XOFF and XON
-  // that pause and resume the screen; -1 when none has come.
+  // The caller's next byte on a socket, past telnet commands (where it carries telnet) and the
+  // XOFF and XON that pause and resume the screen; -1 when none has come.
   int NextCallerByte() {
     for (;;) {
       const int byte = received_.Take(in_, ended_);
       if (byte < 0) return -1;
-      const int data = telnet_in_.Feed(static_cast<unsigned char>(byte));
+      const int data = telnet_ ? telnet_in_.Feed(static_cast<unsigned char>(byte)) : byte;
       if (data == kXoff || data == kXon) {
         paused_ = data == kXoff;
       } else if (data >= 0) {
@@ -145,9 +149,10 @@ class StdioLink : public Link {
 
   Descriptor in_;
   Descriptor out_;
-  // A socket is the caller's TCP connection as it came, telnet and all; a board's terminal
-  // never carries telnet.
-  bool raw_telnet_;
+  // A socket is the caller's TCP connection as it came, telnet and all, unless the settings say
+  // the board has dealt with telnet; a board's terminal never carries telnet.
+  bool socket_;
+  bool telnet_;
   std::unique_ptr<TerminalSettings> in_settings_;
   std::unique_ptr<TerminalSettings> out_settings_;
   mutable ReceiveBuffer received_;  // looks again as a wait on the line begins
@@ -160,13 +165,13 @@ class StdioLink : public Link {
 
 }  // namespace
 
-std::unique_ptr<Link> MakeStdioLink(Descriptor in, Descriptor out) {
-  return std::make_unique<StdioLink>(std::move(in), std::move(out));
+std::unique_ptr<Link> MakeStdioLink(Descriptor in, Descriptor out, bool telnet) {
+  return std::make_unique<StdioLink>(std::move(in), std::move(out), telnet);
 }
 
-std::unique_ptr<Link> OpenStandardStreamsLink() {
+std::unique_ptr<Link> OpenStandardStreamsLink(bool telnet) {
   return MakeStdioLink(OwnDescriptor(STDIN_FILENO, O_RDONLY),
-                       OwnDescriptor(STDOUT_FILENO, O_WRONLY));
+                       OwnDescriptor(STDOUT_FILENO, O_WRONLY), telnet);
 }
 
 }  // namespace dozey

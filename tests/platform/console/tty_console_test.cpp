@@ -242,7 +242,11 @@ TEST(TtyConsole, EndsInPlainColoursOnAFreshLine) {
                         Case{"\x1b[0;1;31;40mdone\r\n", "\x1b[0m"},
                         Case{"line\r\n\x1b" "7\x1b[25;1Hstatus\x1b" "8", "\x1b[0m"},
                         Case{"\x1b[2J", "\x1b[0m"},
-                        Case{"\x1b[2J\x1b[5;30Hx", "\x1b[0m\r\n"}}) {
+                        Case{"\x1b[2J\x1b[5;30Hx", "\x1b[0m\r\n"},
+                        // Rows kept for the status row scroll whole again, the cursor left be.
+                        Case{"line\r\n\x1b" "7\x1b[1;24r\x1b[25;1Hstatus\x1b" "8",
+                             "\x1b" "7\x1b[r\x1b" "8\x1b[0m"},
+                        Case{"\x1b[1;24r\x1b[r", "\x1b[0m\r\n"}}) {
     TestPty pty;
     auto console = ConsoleOn(pty);
     console->Write(c.shown);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "support/platform_test_kit.h"
@@ -83,12 +85,55 @@ TEST(Settings, FileIsFoundInUpperOrLowerCaseOnly) {
   EXPECT_EQ(dozey::ReadSettings(dir.slash()).BoardName, "Lower Case Board");
 }
 
+// The board's name reaches every caller's screen and the sysop's: no byte of it may clear,
+// move or query them. Its code-page letters stay.
+TEST(Settings, TheBoardsNameLosesItsControlBytes) {
+  struct Case {
+    const char* text;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{"BoardName=\x1b[2J\x1b[?1049hGrey\x1b[6n Tower\r\n", "[2J[?1049hGrey[6n Tower"},
+        Case{"BoardName=The \x82\xa0\xfe Inn\x7f\x07\x08\n", "The \x82\xa0\xfe Inn"},
+        Case{"BoardName=\x1b\x1b\n", "the BBS"}}) {
+    EXPECT_EQ(ParseSettings(c.text).BoardName, c.name) << c.text;
+  }
+}
+
+// A DOZEY.CFG of gigabytes costs a start no more than 64 KiB: what lies past the bound, and
+// the line it cuts through, is never read, and the sysop is told.
+TEST(Settings, AHugeFileIsReadOnlyUpToItsBound) {
+  TempDir dir;
+  const std::string path = dir / "DOZEY.CFG";
+  std::string text = "BoardName=Near\r\n";
+  text += std::string(dozey::kSettingsReadLimit - text.size() - 4, ';') + "\r\n";
+  text += "BoardName=Cut in half\r\nBoardName=Far\r\n";
+  std::ofstream(path, std::ios::binary) << text;
+  ASSERT_EQ(truncate(path.c_str(), 2LL << 30), 0);  // sparse: two gigabytes that take no disk
+  const dozey::Settings settings = dozey::ReadSettings(dir.slash());
+  EXPECT_EQ(settings.BoardName, "Near");
+  EXPECT_EQ(settings.left_unread,
+            path + " is longer than 65536 bytes: only its first 65534 were read");
+
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      << "BoardName=Whole\r\n" << std::string(dozey::kSettingsReadLimit - 17, ';');
+  EXPECT_EQ(dozey::ReadSettings(dir.slash()).BoardName, "Whole");
+  EXPECT_EQ(dozey::ReadSettings(dir.slash()).left_unread, "") << "exactly the bound is whole";
+}
+
 }  // namespace
 
 TEST(Settings, TheLogOfVisitsIsDozeyLogUnlessNamedOrEmptied) {
   EXPECT_EQ(ParseSettings("").LogFile, "DOZEY.LOG");
   EXPECT_EQ(ParseSettings("LogFile = /var/log/dozey.log\r\n").LogFile, "/var/log/dozey.log");
   EXPECT_EQ(ParseSettings("LogFile=DOZEY.LOG\r\nlogfile=  ; none\r\n").LogFile, "");
+}
+
+TEST(Settings, ASocketIsTelnetUnlessTelnetIsNo) {
+  EXPECT_TRUE(ParseSettings("").telnet);
+  EXPECT_FALSE(ParseSettings("telnet = no ; the board speaks telnet\r\n").telnet);
+  EXPECT_TRUE(ParseSettings("Telnet=No\r\nTelnet=YES\r\n").telnet);
+  EXPECT_FALSE(ParseSettings("Telnet=No\r\nTelnet=off\r\n").telnet) << "an unknown answer is ignored";
 }
 
 // The sample the release files carry sets every setting to what it is without a file.
@@ -102,11 +147,13 @@ TEST(Settings, TheReleasedSampleGivesTheDefaults) {
   EXPECT_EQ(sample.caller_utf8, defaults.caller_utf8);
   EXPECT_EQ(sample.IdleMinutes, defaults.IdleMinutes);
   EXPECT_EQ(sample.LogFile, defaults.LogFile);
+  EXPECT_EQ(sample.telnet, defaults.telnet);
   for (int port = 1; port <= 9; ++port) {
     EXPECT_EQ(sample.ComDevice(port), defaults.ComDevice(port)) << port;
   }
   // Every key the program reads is in the sample.
-  for (const char* key : {"BoardName=", "COM1=", "CallerCharset=", "IdleMinutes=", "LogFile="}) {
+  for (const char* key : {"BoardName=", "COM1=", "CallerCharset=", "IdleMinutes=", "LogFile=",
+                          "Telnet="}) {
     EXPECT_NE(text.find(std::string("\n") + key), std::string::npos) << key;
   }
 }
