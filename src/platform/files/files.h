@@ -24,6 +24,8 @@ bool IsWorkingDirectory(const std::string& dir);  // `dir` is the process's curr
 
 // `name` in `dir` regardless of case; a file that does not exist yet gets the upper-case name.
 std::string HostPath(const std::string& dir, std::string_view name);
+// Anything stands under the name: a file, or a symlink, even one that leads nowhere.
+bool NamePresent(const std::string& path);
 
 enum class FileState { Missing, Empty, HasData };
 FileState StatFile(const std::string& path);  // throws FileError for a name that cannot be a file
