@@ -94,6 +94,17 @@ TEST(AppendAndRead, ADanglingSymlinkIsFollowedOrAFileError) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "LOGNOW.TXT")) << "the link stays";
 }
 
+TEST(AppendFile, CutBackLeavesTheFileAsItWas) {
+  TempDir dir;
+  std::ofstream(dir / "MAIL1.DAT") << "older\r\n";
+  dozey::AppendFile file(dir / "MAIL1.DAT");
+  EXPECT_EQ(file.Length(), 7u);
+  file.Append("half a li");
+  EXPECT_TRUE(file.CutBackTo(file.Length()));
+  file.Close();
+  EXPECT_EQ(dozey::ReadWholeFile(dir / "MAIL1.DAT"), "older\r\n");
+}
+
 TEST(ReadFileStart, StopsAtTheLimitHoweverLongTheFile) {
   TempDir dir;
   const std::string path = dir / "INFO.1";

@@ -147,15 +147,4 @@ TEST(HostFiles, TemporariesLeftByDeadNodesAreRemoved) {
   EXPECT_TRUE(std::filesystem::exists(stale_lock)) << "the lock is the taker's to replace";
 }
 
-TEST(AppendFile, CutBackLeavesTheFileAsItWas) {
-  TempDir dir;
-  std::ofstream(dir / "MAIL1.DAT") << "older\r\n";
-  dozey::AppendFile file(dir / "MAIL1.DAT");
-  EXPECT_EQ(file.Length(), 7u);
-  file.Append("half a li");
-  EXPECT_TRUE(file.CutBackTo(file.Length()));
-  file.Close();
-  EXPECT_EQ(dozey::ReadWholeFile(dir / "MAIL1.DAT"), "older\r\n");
-}
-
 }  // namespace
