@@ -14,6 +14,7 @@
 
 #include "platform/files/file_system_switches.h"
 #include "platform/files/files.h"
+#include "platform/files/replace_file.h"
 #include "platform/files/temporary_file.h"
 #include "support/platform_test_kit.h"
 #include "support/child_process.h"
