@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view kHeaderRule =
     "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 
+constexpr std::string_view kSceneRule = "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-";
+
 }  // namespace
 
 void LocalStatusLine(Door& door) {
@@ -33,6 +35,13 @@ void ScreenHeader(Door& door) {
   door.term.PrintText(kHeaderRule);
   Colour(door, 2);
   At(door, 4, 1);
+}
+
+void SceneTitle(Door& door, int row, std::string_view name) {
+  DrawTable(door, TableOrder::PositionFirst,
+            {{row, 1, 15, "Saga of the Grey Wyrm -"},
+             {row, 28, 2, name},
+             {row + 1, 1, 1, kSceneRule}});
 }
 
 void AnyKeyPause(Door& door, int row) {

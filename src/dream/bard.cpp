@@ -1,3 +1,5 @@
+#include "dream/bard.h"
+
 #include <string>
 #include <string_view>
 
@@ -6,8 +8,6 @@
 #include "door/menu.h"
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
-#include "dream/inn_scenes.h"
-#include "dream/inn_title.h"
 
 namespace dozey {
 
@@ -74,7 +74,7 @@ constexpr Menu<void (*)(Door&)> kBardMenu{{6},
 
 void HearBard(Door& door) {
   ScreenOpener(door);
-  InnSceneTitle(door, 2, "Milo Quill the Bard");
+  SceneTitle(door, 2, "Milo Quill the Bard");
   kBardMenu.Draw(door);
   DrawTable(door, TableOrder::PositionFirst,
             {{9, 1, 2, "Milo Quill looks at you expectantly"}});

@@ -1,3 +1,5 @@
+#include "dream/flirt.h"
+
 #include <string_view>
 
 #include "door/door.h"
@@ -5,7 +7,6 @@
 #include "door/menu.h"
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
-#include "dream/inn_scenes.h"
 
 namespace dozey {
 

@@ -47,12 +47,10 @@ constexpr Menu<Place (*)(Door&)> kForestMenu{
 
 void DrawForest(Door& door) {
   const DreamSelf& self = door.self;
-  door.term.ClearScreen();
+  ScreenOpener(door);
+  SceneTitle(door, 2, "Forest");
   DrawTable(door, TableOrder::PositionFirst,
-            {{2, 1, 15, "Saga of the Grey Wyrm -"},
-             {2, 28, 2, "Forest"},
-             {3, 1, 1, "-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-"},
-             {5, 1, 2, "You enter the dark forest, and feel that"},
+            {{5, 1, 2, "You enter the dark forest, and feel that"},
              {6, 1, 2, "evil lurks near..."}});
   kForestMenu.Draw(door);
 

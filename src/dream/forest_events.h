@@ -14,7 +14,4 @@ Place OldManEvent(Door& door);
 Place ThievesGuildEvent(Door& door);
 Place OldHagEvent(Door& door);
 
-// The title every forest event opens with.
-void ForestEventFrame(Door& door);
-
 }  // namespace dozey

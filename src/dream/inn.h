@@ -10,4 +10,10 @@ struct Door;
 // ends the dream); names the place that comes next.
 Place Inn(Door& door);
 
+// The inn's own scenes. Each comes back to the inn, but a room taken ends the dream: the
+// room names the way home as the next place, anything else the inn.
+void ConversePatrons(Door& door);
+void TalkToBartender(Door& door);
+Place GetRoom(Door& door);
+
 }  // namespace dozey

@@ -16,12 +16,12 @@ enum class Place {
   OldManEvent,
   ThievesGuildEvent,
   OldHagEvent,
+  Inn,  // until the player returns to town, or takes a room, which ends the visit
   // Places that run to their end and come back to the square.
   SlaughterRefusal,
   WeaponShop,
   ArmourShop,
   ViewStats,
-  Inn,
   TrainingCentre,
   Bank,
   PlayerRankings,

@@ -7,7 +7,7 @@
 #include "door/menu.h"
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
-#include "dream/armour_shop.h"
+#include "dream/announcement.h"
 #include "dream/bank.h"
 #include "dream/daily_news.h"
 #include "dream/expert_mode.h"
@@ -19,10 +19,9 @@
 #include "dream/messenger_scene.h"
 #include "dream/other_places.h"
 #include "dream/place.h"
+#include "dream/shops.h"
 #include "dream/slaughter_refusal.h"
 #include "dream/training_centre.h"
-#include "dream/weapon_shop.h"
-#include "hostfiles/announcement.h"
 
 namespace dozey {
 

@@ -15,6 +15,7 @@
 #include "hostfiles/sysop_answers.h"
 #include "platform/files/disk_flush.h"
 #include "platform/files/files.h"
+#include "platform/files/replace_file.h"
 #include "platform/files/temporary_file.h"
 #include "platform/files/writable_by_others.h"
 

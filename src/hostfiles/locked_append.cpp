@@ -3,7 +3,6 @@
 #include "hostfiles/lock_file.h"
 #include "platform/files/file_tail.h"
 #include "platform/files/files.h"
-#include "platform/files/name_present.h"
 
 namespace dozey {
 

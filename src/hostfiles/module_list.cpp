@@ -4,6 +4,7 @@
 
 #include "platform/files/disk_flush.h"
 #include "platform/files/files.h"
+#include "platform/files/replace_file.h"
 #include "platform/files/letter_case.h"
 
 namespace dozey {

@@ -13,7 +13,6 @@
 #include "platform/files/files.h"
 #include "platform/files/letter_case.h"
 #include "platform/files/lock_look.h"
-#include "platform/files/name_present.h"
 #include "platform/files/settings.h"
 #include "platform/files/writable_by_others.h"
 #include "platform/files/temporary_file.h"

@@ -1,6 +1,7 @@
+#include "dream/bard.h"
+
 #include <gtest/gtest.h>
 
-#include "dream/inn_scenes.h"
 #include "dream/scene_test_kit.h"
 
 namespace {

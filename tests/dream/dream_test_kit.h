@@ -60,6 +60,23 @@ inline std::string SentScreen(void (*place)(dozey::Door&)) {
   return sent.substr(sent.find("\x1b[2J") + 4);
 }
 
+// Ann on a new day, as the town square sends her in; a key missing from the script fails the
+// test at once.
+inline void MeetAnnToday(TestDoor& t) {
+  MeetAnn(t);
+  t.door.self.StartNewDay();
+  t.clock.give_up_after = 60;
+}
+
+// A place of one screen on these keys; the screen it left.
+inline Screen VisitPlace(TestDoor& t, void (*place)(dozey::Door&), std::string_view keys) {
+  t.console->Type(keys);
+  place(t.door);
+  t.door.term.Flush();
+  EXPECT_EQ(PageCount(t.console->output), 1);
+  return t.LocalScreen();
+}
+
 // A visit from the town square to its end: the square's loop, then the way home it leads to.
 inline void SquareAndHome(dozey::Door& door) {
   dozey::TownSquare(door);

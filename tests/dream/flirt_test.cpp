@@ -1,8 +1,9 @@
+#include "dream/flirt.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 
-#include "dream/inn_scenes.h"
 #include "dream/scene_test_kit.h"
 
 namespace {

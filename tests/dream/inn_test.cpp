@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "dream/daily_news.h"
-#include "dream/inn_scenes.h"
 #include "dream/scene_test_kit.h"
 #include "platform/files/files.h"
 

@@ -93,6 +93,40 @@ TEST_F(TownSquareTest, OtherPlacesAndSlaughterShowTheirScreenAndComeBack) {
   EXPECT_EQ(third.Dump(), first.Dump());
 }
 
+TEST_F(TownSquareTest, ShopsTrainingAndExpertModeComeBackToARedrawnSquareAndChangeNothing) {
+  t.door.self.StartNewDay();
+  t.clock.give_up_after = 60;  // a key missing from the script fails the test at once
+  const dozey::DreamSelf before = t.door.self;
+  t.console->Type("A " "k\r" "T " "xq" "Q");
+  EXPECT_TRUE(t.RunToExit(SquareAndHome));
+  const std::string& bytes = t.console->output;
+  ASSERT_EQ(PageCount(bytes), 11) << "five squares, four places, the farewell";
+  Screen first;
+  ShowPage(first, bytes, 0);
+  for (int page : {2, 4, 6, 8}) {
+    Screen square;
+    ShowPage(square, bytes, page);
+    EXPECT_EQ(square.Dump(), first.Dump()) << "page " << page;
+  }
+  const char* places[] = {"armor", "weapons", "Warrior training center", "Milo Quill"};
+  for (int place = 0; place < 4; ++place) {
+    Screen s;
+    ShowPage(s, bytes, 1 + 2 * place);
+    EXPECT_NE(s.Dump().find(places[place]), std::string::npos) << places[place];
+  }
+  const dozey::DreamSelf& after = t.door.self;
+  EXPECT_EQ(after.Gold, before.Gold);
+  EXPECT_EQ(after.BankGold, before.BankGold);
+  EXPECT_EQ(after.HitPoints, before.HitPoints);
+  EXPECT_EQ(after.MaxHitPoints, before.MaxHitPoints);
+  EXPECT_EQ(after.Experience, before.Experience);
+  EXPECT_EQ(after.Charm, before.Charm);
+  EXPECT_EQ(after.Gems, before.Gems);
+  EXPECT_EQ(after.ForestFights, before.ForestFights);
+  EXPECT_EQ(after.SkillRaises, before.SkillRaises);
+  EXPECT_EQ(after.TransferGold, before.TransferGold);
+}
+
 // These two screens set each colour before they move the cursor.
 TEST(SmallPlacesBytes, ColourLeavesBeforeTheCursorMove) {
   EXPECT_EQ(SentScreen(dozey::OtherPlaces),

@@ -1,5 +1,6 @@
 #include "platform/console/tty_console.h"
 
+#include "platform/line/escape_scanner.h"
 #include "platform/process/fd_io.h"
 
 namespace dozey {
@@ -23,18 +24,21 @@ constexpr std::string_view kWholeScreenScrolls = "\x1b" "7" "\x1b[r" "\x1b" "8";
 // Cancels an escape sequence the screen was given only part of before the drop.
 constexpr std::string_view kCancelSequence = "\x18";
 
+bool IsColour(const EscapeScanner::Sequence& sequence) {
+  return sequence.kind == EscapeScanner::Kind::Csi && !sequence.cut_short && sequence.whole &&
+         sequence.Final() == 'm' &&
+         sequence.Parameters().find_first_not_of("0123456789;") == std::string_view::npos;
+}
+
 // The last colour change in `bytes` (the program always sends a colour whole); "" for none.
 std::string LastColour(std::string_view bytes) {
-  for (std::size_t end = bytes.rfind('m'); end != std::string_view::npos && end > 0;
-       end = bytes.rfind('m', end - 1)) {
-    const std::size_t start = bytes.rfind("\x1b[", end);
-    if (start == std::string_view::npos) return "";
-    const std::string_view parameters = bytes.substr(start + 2, end - start - 2);
-    if (parameters.find_first_not_of("0123456789;") == std::string_view::npos) {
-      return std::string(bytes.substr(start, end - start + 1));
-    }
+  EscapeScanner scanner(EscapeScanner::Stream::Screen);
+  std::string colour;
+  for (const char byte : bytes) {
+    const EscapeScanner::Sequence ended = scanner.Feed(static_cast<unsigned char>(byte)).ended;
+    if (IsColour(ended)) colour = ended.bytes;
   }
-  return "";
+  return colour;
 }
 
 }  // namespace

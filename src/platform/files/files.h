@@ -24,6 +24,8 @@ bool IsWorkingDirectory(const std::string& dir);  // `dir` is the process's curr
 
 // `name` in `dir` regardless of case; a file that does not exist yet gets the upper-case name.
 std::string HostPath(const std::string& dir, std::string_view name);
+// Anything stands under the name: a file, or a symlink, even one that leads nowhere.
+bool NamePresent(const std::string& path);
 
 enum class FileState { Missing, Empty, HasData };
 FileState StatFile(const std::string& path);  // throws FileError for a name that cannot be a file
@@ -64,19 +66,6 @@ std::string ReadFileStart(const std::string& path, std::size_t limit);
 // three bytes need not: a crash leaves it whole or empty, and an empty lock is no lock.
 enum class Flushing { ToDisk, NotNeeded };
 
-// Writes a temporary file beside `path`, flushed to disk, and renames it over, so no reader
-// sees half a file, nor an empty one after a crash.
-void ReplaceFile(const std::string& path, std::string_view bytes);
-// Rewrites a whole file the way ReplaceFile does, where a symlink at `path` points (the link
-// stays), and only when this user may write the file itself: otherwise it is a file error and
-// the file stays as it is.
-void RewriteFile(const std::string& path, std::string_view bytes);
-// Both paths name one file under one name in one directory (a symlink there not followed),
-// however the paths are spelt.
-bool SameDirectoryEntry(const std::string& a, const std::string& b);
-// Run as the superuser, a file made in `dir` gets the directory's owner and group, so the
-// board's own user can go on writing it. A symlink is left alone.
-void GiveToOwnerOfDirectory(const std::string& path, const std::string& dir);
 // A file made whole under a name of its own.
 struct MadeFile {
   FileVersion version;  // as it was written

@@ -6,15 +6,6 @@
 
 namespace dozey {
 
-namespace {
-
-bool Exists(const std::string& path) {
-  struct stat status {};
-  return lstat(path.c_str(), &status) == 0;
-}
-
-}  // namespace
-
 std::string HostPath(const std::string& dir, std::string_view name) {
   std::string prefix = dir;
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
@@ -22,9 +13,14 @@ std::string HostPath(const std::string& dir, std::string_view name) {
   // thousands of mail files costs a lookup no more than an empty one, also for a file that
   // is not there, as the player's mail file seldom is.
   for (const std::string& spelling : SpellingsOf(name)) {
-    if (Exists(prefix + spelling)) return prefix + spelling;
+    if (NamePresent(prefix + spelling)) return prefix + spelling;
   }
   return prefix + UpperCase(name);
+}
+
+bool NamePresent(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0;
 }
 
 }  // namespace dozey

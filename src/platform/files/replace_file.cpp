@@ -1,3 +1,5 @@
+#include "platform/files/replace_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

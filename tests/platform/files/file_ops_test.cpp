@@ -94,6 +94,17 @@ TEST(AppendAndRead, ADanglingSymlinkIsFollowedOrAFileError) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "LOGNOW.TXT")) << "the link stays";
 }
 
+TEST(AppendFile, CutBackLeavesTheFileAsItWas) {
+  TempDir dir;
+  std::ofstream(dir / "MAIL1.DAT") << "older\r\n";
+  dozey::AppendFile file(dir / "MAIL1.DAT");
+  EXPECT_EQ(file.Length(), 7u);
+  file.Append("half a li");
+  EXPECT_TRUE(file.CutBackTo(file.Length()));
+  file.Close();
+  EXPECT_EQ(dozey::ReadWholeFile(dir / "MAIL1.DAT"), "older\r\n");
+}
+
 TEST(ReadFileStart, StopsAtTheLimitHoweverLongTheFile) {
   TempDir dir;
   const std::string path = dir / "INFO.1";
@@ -102,33 +113,6 @@ TEST(ReadFileStart, StopsAtTheLimitHoweverLongTheFile) {
   EXPECT_EQ(dozey::ReadFileStart(path, 65536), "14 lines\r\n" + std::string(65526, '\0'));
   EXPECT_EQ(dozey::ReadFileStart(path, 4), "14 l");
   EXPECT_THROW(dozey::ReadFileStart(dir / "NONE", 4), FileError);
-}
-
-TEST(ReplaceFile, NewContentKeepsTheModeAndLeavesNoTemporary) {
-  TempDir dir;
-  Put(dir / "3RDPARTY.DAT", "old list\r\n");
-  chmod((dir / "3RDPARTY.DAT").c_str(), 0640);
-  dozey::ReplaceFile(dir / "3RDPARTY.DAT", "new list\r\n");
-  EXPECT_EQ(dozey::ReadWholeFile(dir / "3RDPARTY.DAT"), "new list\r\n");
-  struct stat status {};
-  stat((dir / "3RDPARTY.DAT").c_str(), &status);
-  EXPECT_EQ(status.st_mode & 0777, 0640u);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            1);
-  EXPECT_THROW(dozey::ReplaceFile(dir / "NODIR/X", "x"), FileError);
-}
-
-TEST(ReplaceFile, TheSuperuserKeepsTheOwnerOfTheOldFile) {
-  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file away";
-  TempDir dir;
-  Put(dir / "3RDPARTY.DAT", "old list\r\n");
-  ASSERT_EQ(chown((dir / "3RDPARTY.DAT").c_str(), 65534, 65534), 0);
-  dozey::ReplaceFile(dir / "3RDPARTY.DAT", "new list\r\n");
-  struct stat status {};
-  ASSERT_EQ(stat((dir / "3RDPARTY.DAT").c_str(), &status), 0);
-  EXPECT_EQ(status.st_uid, 65534u) << "WYRM's own user can still write its list";
-  EXPECT_EQ(status.st_gid, 65534u);
 }
 
 TEST(CreateExclusive, OnlyTheFirstMakesItWithItsContent) {

@@ -14,6 +14,7 @@
 
 #include "platform/files/file_system_switches.h"
 #include "platform/files/files.h"
+#include "platform/files/replace_file.h"
 #include "platform/files/temporary_file.h"
 #include "support/platform_test_kit.h"
 #include "support/child_process.h"
@@ -145,17 +146,6 @@ TEST(HostFiles, TemporariesLeftByDeadNodesAreRemoved) {
   EXPECT_TRUE(std::filesystem::exists(other_host)) << "another host's process may be alive";
   EXPECT_TRUE(std::filesystem::exists(dir / "DOZEYTMP.TXT")) << "not a temporary's name";
   EXPECT_TRUE(std::filesystem::exists(stale_lock)) << "the lock is the taker's to replace";
-}
-
-TEST(AppendFile, CutBackLeavesTheFileAsItWas) {
-  TempDir dir;
-  std::ofstream(dir / "MAIL1.DAT") << "older\r\n";
-  dozey::AppendFile file(dir / "MAIL1.DAT");
-  EXPECT_EQ(file.Length(), 7u);
-  file.Append("half a li");
-  EXPECT_TRUE(file.CutBackTo(file.Length()));
-  file.Close();
-  EXPECT_EQ(dozey::ReadWholeFile(dir / "MAIL1.DAT"), "older\r\n");
 }
 
 }  // namespace

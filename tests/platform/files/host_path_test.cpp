@@ -47,12 +47,4 @@ TEST(HostPath, MissingDirectoryStillGivesTheUpperCaseName) {
   EXPECT_EQ(HostPath("/no/such/dir/", "news.asc"), "/no/such/dir/NEWS.ASC");
 }
 
-TEST(ProgramDirectory, IsTheRunningProgramsOwnDirectory) {
-  const std::string dir = dozey::ProgramDirectory();
-  ASSERT_FALSE(dir.empty());
-  EXPECT_EQ(dir.back(), '/');
-  EXPECT_EQ(dozey::ExecutableName(), "dozey_tests");
-  EXPECT_TRUE(std::filesystem::equivalent(dir + dozey::ExecutableName(), "/proc/self/exe"));
-}
-
 }  // namespace

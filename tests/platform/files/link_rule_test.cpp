@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/files/files.h"
+#include "platform/files/replace_file.h"
 #include "platform/files/record_file.h"
 #include "support/board_accounts.h"
 #include "support/platform_test_kit.h"

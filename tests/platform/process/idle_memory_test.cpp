@@ -105,34 +105,55 @@ TEST(IdleMemory, AWaitPastASecondGivesBackTheHeapsFreePagesAndTheStackBelowIt) {
   EXPECT_EQ(ResidentPages(deep, below_the_wait), 0);
 }
 
-// The resident size in KiB of the mapping that holds `address`, as /proc/self/smaps shows it.
-long MappedKiB(const void* address) {
+// The mapping that holds an address, as /proc/self/smaps shows it: where it lies and how
+// much of it is in memory.
+struct Mapping {
+  std::uintptr_t start = 0;
+  std::uintptr_t end = 0;
+  long resident_kib = -1;
+};
+
+Mapping MappingOf(const void* address) {
   const auto at = reinterpret_cast<std::uintptr_t>(address);
   std::ifstream smaps("/proc/self/smaps");
+  Mapping mapping;
   bool inside = false;
   for (std::string line; std::getline(smaps, line);) {
     std::uintptr_t start = 0;
     std::uintptr_t end = 0;
     if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " ", &start, &end) == 2) {
       inside = start <= at && at < end;
+      if (inside) mapping = {start, end, -1};
     } else if (inside && line.rfind("Rss:", 0) == 0) {
-      return std::stol(line.substr(4));
+      mapping.resident_kib = std::stol(line.substr(4));
+      return mapping;
     }
   }
-  return -1;
+  return {};
+}
+
+// Reads a byte of every page, so the whole mapping is in memory.
+void MapEveryPage(const Mapping& mapping) {
+  const auto* bytes = reinterpret_cast<const volatile char*>(mapping.start);
+  for (std::uintptr_t at = 0; at < mapping.end - mapping.start; at += PageSize()) bytes[at];
 }
 
 // The machine code stays in the page cache, shared by every node, so a node that waits long
 // needs none of it mapped; what the next screen runs comes back at its first use.
 TEST(IdleMemory, AWaitPastASecondUnmapsTheProgramsCodeWhichComesBackWhenItRuns) {
   auto clock = dozey::MakeSystemClock();
-  const void* code = reinterpret_cast<const void*>(&MappedKiB);
-  const long before = MappedKiB(code);
-  ASSERT_GT(before, 256) << "a test program's code, mostly mapped as it ran";
+  const void* code = reinterpret_cast<const void*>(&MappingOf);
+  // All of it, as a node has it that has run every screen: how much is mapped otherwise
+  // hangs on what ran since another test's long wait last gave it back.
+  const Mapping whole = MappingOf(code);
+  ASSERT_GT(whole.end, whole.start);
+  MapEveryPage(whole);
+  const long before = MappingOf(code).resident_kib;
+  ASSERT_GT(before, static_cast<long>((whole.end - whole.start) / 1024) * 3 / 4);
   clock->Wait({}, 1.5);
-  const long after = MappedKiB(code);
-  EXPECT_LT(after, before / 2);
-  EXPECT_GT(MappedKiB(code), 0) << "the code that ran since is mapped again";
+  const long after = MappingOf(code).resident_kib;
+  EXPECT_LT(after, before / 4);
+  EXPECT_GT(after, 0) << "the code that ran since is mapped again";
 }
 
 // A helper thread's stack lies just above memory mapped after it, which must stay as it is.

@@ -1,3 +1,5 @@
+#include "platform/process/clock.h"
+
 #include <poll.h>
 #include <time.h>
 
@@ -5,7 +7,6 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/process/clock.h"
 #include "platform/process/idle_memory.h"
 #include "platform/process/monotonic_time.h"
 #include "platform/process/signal_flags.h"

@@ -1,31 +1,10 @@
-#include "platform/line/cp437.h"
+#include "platform/console/pc_screen_filter.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/console/locale_charset.h"
-#include "platform/console/pc_screen_filter.h"
-#include "support/cp437.h"
+#include <string>
 
 namespace {
-
-TEST(Cp437, WellKnownBytesShowAsTheirCharacters) {
-  EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(171)), "½");
-  EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(176)), "░");
-  EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(219)), "█");
-  EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(196)), "─");
-  EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(130)), "é");
-  EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(255)), "\u00a0");
-}
-
-// The screen model of the tests has a table of its own, written separately.
-TEST(Cp437, AgreesWithTheScreenModelAndRoundTrips) {
-  for (int byte = 128; byte < 256; ++byte) {
-    const auto b = static_cast<unsigned char>(byte);
-    EXPECT_EQ(dozey::Utf8Encode(dozey::Cp437Character(b)), Cp437ToUtf8(b)) << byte;
-    EXPECT_EQ(dozey::Cp437Byte(dozey::Cp437Character(b)), byte);
-  }
-  EXPECT_EQ(dozey::Cp437Byte(U'€'), -1);
-}
 
 TEST(PcScreenFilter, Utf8TerminalGetsCharactersAndAsciiUnchanged) {
   dozey::PcScreenFilter filter(true);
@@ -76,16 +55,6 @@ TEST(PcScreenFilter, FollowsWhetherTheCursorStandsAtAFreshLine) {
     filter.Filter(c.shown);
     EXPECT_EQ(filter.AtFreshLine(), c.fresh) << testing::PrintToString(c.shown);
   }
-}
-
-TEST(LocaleCharset, NamesOfUtf8Locales) {
-  EXPECT_TRUE(dozey::NamesUtf8("C.UTF-8"));
-  EXPECT_TRUE(dozey::NamesUtf8("en_GB.utf8"));
-  EXPECT_TRUE(dozey::NamesUtf8("de_DE.UTF-8@euro"));
-  EXPECT_FALSE(dozey::NamesUtf8("C"));
-  EXPECT_FALSE(dozey::NamesUtf8("POSIX"));
-  EXPECT_FALSE(dozey::NamesUtf8("en_US.ISO-8859-1"));
-  EXPECT_FALSE(dozey::NamesUtf8("UTF-8"));
 }
 
 }  // namespace

@@ -1,12 +1,32 @@
+#include "platform/console/console.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/console/console.h"
+#include <limits>
+
 #include "platform/console/locale_charset.h"
 #include "platform/console/plain_console.h"
 #include "platform/console/tty_console.h"
 
 namespace dozey {
+
+namespace {
+
+class NullConsole : public Console {
+ public:
+  void Write(std::string_view) override {}
+  std::string ReadKey() override { return ""; }
+  int InputFd() const override { return -1; }
+  double KeyDueIn() override { return std::numeric_limits<double>::infinity(); }
+  // Nobody is there to type: where the visit waits for this keyboard alone, it ends.
+  bool Gone() override { return true; }
+  void Restore() override {}
+};
+
+}  // namespace
+
+std::unique_ptr<Console> MakeNullConsole() { return std::make_unique<NullConsole>(); }
 
 std::unique_ptr<Console> MakeLocalConsole() {
   if (!isatty(STDOUT_FILENO)) return MakeNullConsole();

@@ -1,4 +1,4 @@
-#include "hostfiles/announcement.h"
+#include "dream/announcement.h"
 
 #include <string>
 #include <vector>
