@@ -2,9 +2,9 @@
 #include <limits>
 
 #include "platform/process/signal_flags.h"
+#include "terminal/error_log.h"
 #include "terminal/terminal.h"
 #include "terminal/text.h"
-#include "terminal/utilities.h"
 
 namespace dozey {
 
