@@ -78,7 +78,7 @@ void Terminal::Emit(std::string_view segment) {
                               segment.find('\f') != std::string_view::npos)) {
     DrawStatusRow();
   }
-  if (!LocalMode) SendRemote(segment);
+  if (!LocalVisit()) SendRemote(segment);
 }
 
 void Terminal::PrintLine(std::string_view text, bool bell, bool line_end) {
@@ -130,8 +130,6 @@ void Terminal::SendRemote(std::string_view text) {
   if (CallerGoneAtTheEnd()) return;
   if (sender_.Gather(text) >= kFlushAt) Flush();
 }
-
-void Terminal::SendByte(char byte) { SendRemote(std::string_view(&byte, 1)); }
 
 void Terminal::ApplyColorCode(char code) {
   if (!AnsiEnabled) return;

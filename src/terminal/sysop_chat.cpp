@@ -47,7 +47,7 @@ void Terminal::SysopChat() {
       ChatKey(key, kSysopColour, row);
       continue;
     }
-    key = LocalMode ? "" : ReadRemoteKey();
+    key = LocalVisit() ? "" : ReadRemoteKey();
     if (!key.empty()) {
       ChatKey(key, kCallerColour, row);
       continue;

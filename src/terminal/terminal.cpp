@@ -28,7 +28,7 @@ Terminal::~Terminal() = default;
 
 void Terminal::AttachConsole(std::unique_ptr<Console> console) {
   console_ = std::move(console);
-  console_attached_ = true;
+  run_ = Run::ConsoleAlone;
 }
 
 void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
@@ -37,8 +37,7 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
   sysop_console_ = console_->InputFd() >= 0;
   if (sysop_console_) visit_clock_.WatchForTheSysop();
   if (baud_rate == 0) {
-    LocalMode = true;
-    keyboard_only_ = true;
+    run_ = Run::Local;
     return;
   }
   LinkRequest request;
@@ -52,9 +51,7 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
     PortNotOpened("Invalid Baudrate Error!  ");
   }
   link_ = links_.Open(request);
-  port_open_ = true;
-  keyboard_only_ = request.port == 0;
-  LocalMode = false;
+  run_ = request.port == 0 ? Run::NoPort : Run::Line;
   // Logged as the run's other failures are, two blanks after the reason.
   if (const std::string failure = link_->OpenFailure(); !failure.empty()) {
     PortNotOpened(failure + "  ");
@@ -77,11 +74,11 @@ void Terminal::CarrierCheck(bool ask_the_line) {
     visit_end_.EndedBy(VisitEnd::Cause::Stop);
     ExitDoor();
   }
-  if (keyboard_only_ && (HangUpSignalled() || console_->Gone())) {
+  if (KeyboardIsTheCallers() && (HangUpSignalled() || console_->Gone())) {
     visit_end_.EndedBy(VisitEnd::Cause::HangUp);
     ExitDoor();
   }
-  if (LocalMode) return;
+  if (LocalVisit()) return;
   if (ask_the_line ? link_->CarrierLost() : link_->CarrierKnownLost()) CarrierDropped();
 }
 
@@ -97,15 +94,10 @@ void Terminal::CarrierDropped() {
 }
 
 bool Terminal::CallerGoneAtTheEnd() {
-  return visit_end_.HoldingOn() && !LocalMode && link_->CarrierKnownLost();
+  return visit_end_.HoldingOn() && !LocalVisit() && link_->CarrierKnownLost();
 }
 
 void Terminal::ExitDoor() { throw DoorExit{}; }
-
-void Terminal::HoldOnToTheEnd() {
-  CheckCarrier();
-  visit_end_.HoldOn();
-}
 
 void Terminal::StopHoldingOn() {
   visit_end_.HandOver();

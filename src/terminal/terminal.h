@@ -41,7 +41,6 @@ class Terminal final : private EditorTerminal {
   void AttachConsole(std::unique_ptr<Console> console);
 
   bool AnsiEnabled = false;
-  bool LocalMode = false;
 
   // Output.
   std::string AnsiColor(int fg, int bg) const;
@@ -56,7 +55,6 @@ class Terminal final : private EditorTerminal {
   void RingBell() override;
   void WriteLocal(std::string_view text);
   void SendRemote(std::string_view text);
-  void SendByte(char byte);
   void ApplyColorCode(char code);
 
   // Operator-only writes: the local screen alone, never the caller.
@@ -100,8 +98,6 @@ class Terminal final : private EditorTerminal {
   void EndOfRun() { visit_end_.EndRun(); }
   bool RunEnded() const { return visit_end_.RunEnded(); }
   VisitEnd::Cause EndCause() const { return visit_end_.EndCause(); }
-  // For what is written once the visit is over: a lock waited on no longer minds a hang-up.
-  void HoldOnAfterTheEnd() { visit_end_.HoldOn(); }
   void PurgeInput();
   void Delay(int ticks);  // clock ticks; keys are neither read nor discarded
   // A delay that ends sooner once `woken` says so, which is asked whenever `fd` has something
@@ -111,8 +107,9 @@ class Terminal final : private EditorTerminal {
   void Pause(double seconds);
 
   // A hang-up from now on no longer ends the run: the return to the host has begun handing
-  // the dream over and must finish it.
-  void HoldOnToTheEnd();
+  // the dream over and must finish it, and what is written once the visit is over (a lock
+  // waited on) no longer minds one either.
+  void HoldOnToTheEnd() { visit_end_.HoldOn(); }
   // The dream is handed over: a hang-up ends the run again, at the next check of the line.
   void StopHoldingOn();
 
@@ -125,6 +122,19 @@ class Terminal final : private EditorTerminal {
   void Shutdown();
 
  private:
+  // The kind of run, as start-up makes it known: the console is chosen first, then a visit
+  // opens its connection.
+  enum class Run {
+    Unattached,    // no console chosen yet: what is written for it waits
+    ConsoleAlone,  // the sysop's console, and no visit on it: set-up, usage, check
+    Local,         // a visit at the sysop's keyboard, with no line at all
+    NoPort,        // a visit whose port number opens no line: the keyboard is the caller's
+    Line,          // a visit over the caller's line
+  };
+  bool LocalVisit() const { return run_ == Run::Local; }
+  // A visit whose keys come from the sysop's terminal alone.
+  bool KeyboardIsTheCallers() const { return run_ == Run::Local || run_ == Run::NoPort; }
+
   void Emit(std::string_view segment);
   void FlushRemote();
   // Once the return to the host holds on to the end, what is meant for a caller who has hung
@@ -175,9 +185,7 @@ class Terminal final : private EditorTerminal {
   LinkOpener& links_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<Link> link_;
-  bool console_attached_ = false;
-  bool port_open_ = false;
-  bool keyboard_only_ = false;  // local mode, or a port number that opens no line
+  Run run_ = Run::Unattached;
   bool sysop_console_ = false;  // the visit's own console: the sysop's keys and status row
   long minutes_shown_ = -1;     // the minutes left on the sysop's status row
   StatusRow status_row_;

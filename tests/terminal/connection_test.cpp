@@ -15,7 +15,6 @@ const std::string kExpired = "\r\n\r\n\x1b[0;1;5;31;40mTime Has EXPIRED\x1b[0m\r
 
 TEST(OpenConnection, SpeedZeroIsLocalModeWithNoPort) {
   TestDoor t;
-  EXPECT_TRUE(t.door.term.LocalMode);
   EXPECT_TRUE(t.links.requests.empty());
   t.door.term.Shutdown();
   EXPECT_EQ(t.links.link.closed, 0);
@@ -26,7 +25,6 @@ TEST(OpenConnection, EverySpeedOnTheListOpensThePort) {
   for (long speed : {300L, 1200L, 2400L, 4800L, 9600L, 19200L, 38400L, 57600L, 115200L}) {
     BareTerminal b;
     b.term.OpenConnection(speed, "2", "INTERNAL");
-    EXPECT_FALSE(b.term.LocalMode);
     ASSERT_EQ(b.links.requests.size(), 1u) << speed;
     EXPECT_EQ(b.links.requests[0].speed, speed);
     EXPECT_EQ(b.links.requests[0].port, 2);
@@ -48,9 +46,11 @@ TEST(OpenConnection, OnlyINTERNALInCapitalsChoosesTheBuiltInDriver) {
 TEST(OpenConnection, PortZeroOpensNoPortButIsNotLocalMode) {
   BareTerminal b;
   b.term.OpenConnection(2400, "0", "INTERNAL");
-  EXPECT_FALSE(b.term.LocalMode);
   ASSERT_EQ(b.links.requests.size(), 1u);
   EXPECT_EQ(b.links.requests[0].port, 0);
+  b.term.PrintText("hi");
+  b.term.Flush();
+  EXPECT_EQ(b.links.link.sent, "hi") << "what the opener gave takes the caller's bytes";
 }
 
 TEST(OpenConnection, ASpeedOffTheListIsLoggedAndEndsTheRun) {
@@ -78,7 +78,6 @@ TEST(OpenConnection, TheBoardsConnectionTakesAnySpeed) {
   for (long speed : {14400L, 33600L, 600L, -1L}) {
     BareTerminal b;
     b.term.OpenConnection(speed, "1", "FOSSIL");
-    EXPECT_FALSE(b.term.LocalMode);
     ASSERT_EQ(b.links.requests.size(), 1u) << speed;
     EXPECT_EQ(b.links.requests[0].speed, speed);
     EXPECT_EQ(b.LocalScreen().Row(2), "") << speed;

@@ -146,9 +146,8 @@ TEST(Output, TheBellRingsForTheCallerOnly) {
 TEST(Output, SendRemoteAndWriteLocalReachOneEndEach) {
   TestDoor t(TestDoor::Line::Remote);
   t.door.term.SendRemote("caller");
-  t.door.term.SendByte('!');
   t.door.term.WriteLocal("sysop");
-  EXPECT_EQ(CallerBytes(t), "caller!");
+  EXPECT_EQ(CallerBytes(t), "caller");
   EXPECT_EQ(LocalBytes(t), "sysop");
 }
 
