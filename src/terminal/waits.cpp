@@ -16,7 +16,7 @@ void Terminal::WaitUntil(double deadline, Watch wanted, int also_readable) {
   if (wanted == Watch::Input) {
     watched.push_back({console_->InputFd(), Watch::Input});
     seconds = std::min(seconds, console_->KeyDueIn());
-    if (!LocalVisit()) seconds = std::min(seconds, CallerKeyDueIn());
+    if (!LocalVisit()) seconds = std::min(seconds, caller_keys_.KeyDueIn());
   } else if (LocalVisit() && !console_->Gone()) {
     watched.push_back({console_->InputFd(), Watch::HangUp});
   }

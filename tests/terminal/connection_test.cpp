@@ -142,7 +142,7 @@ TEST(TimeLimit, ExpiryShowsTheMessageWaitsTwoSecondsAndBlanksTheStatusRow) {
   for (const Case& c : cases) {
     TestDoor t(TestDoor::Line::Remote);
     t.door.term.AnsiEnabled = c.ansi;
-    t.door.term.WriteLocalAt(25, 1, 11, 0, "ann lee (Dragon) on port 1 at 2400");
+    t.door.term.ShowCallerLine("ann lee", "Dragon", " on port 1 at 2400");
     t.door.term.SetTimeLimit(60);
     t.console->PauseFor(120);
     t.console->Type("y");
@@ -187,15 +187,17 @@ TEST(TimeLimit, AVisitAcrossMidnightIsTimedByItsLength) {
   EXPECT_NE(t.LocalScreen().Dump().find("Time Has EXPIRED"), std::string::npos);
 }
 
-TEST(WaitSeconds, WaitsTheTimeAndDrainsTheKeys) {
+TEST(TimeLimit, TheSecondsAfterTheMessageDrainTheKeys) {
   TestDoor t(TestDoor::Line::Remote);
+  t.door.term.SetTimeLimit(0);
   t.console->Type("abc");
   t.links.link.Receive("xy");
   const double start = t.clock.MonotonicSeconds();
-  t.door.term.WaitSeconds(3);
-  EXPECT_NEAR(t.clock.MonotonicSeconds() - start, 3, 0.5);
-  EXPECT_EQ(t.door.term.GetKey(), "");
-  EXPECT_EQ(LocalBytes(t), "") << "drained keys are not echoed";
+  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.PrintLine("Hi", false, true); }));
+  EXPECT_NEAR(t.clock.MonotonicSeconds() - start, 2, 0.5);
+  EXPECT_EQ(t.console->ReadKey(), "");
+  EXPECT_FALSE(t.links.link.Waiting());
+  EXPECT_EQ(CallerBytes(t), "Hi\r\n" + kExpired) << "drained keys are not echoed";
 }
 
 TEST(Delay, NeitherReadsNorDropsKeys) {
@@ -204,7 +206,7 @@ TEST(Delay, NeitherReadsNorDropsKeys) {
   const double start = t.clock.MonotonicSeconds();
   t.door.term.Delay(18);
   EXPECT_NEAR(t.clock.MonotonicSeconds() - start, 18 / dozey::kTicksPerSecond, 0.01);
-  EXPECT_EQ(t.door.term.GetKey(), "k");
+  EXPECT_EQ(t.console->ReadKey(), "k");
 }
 
 TEST(PurgeInput, DropsTheCallersKeysButNotTheSysops) {
@@ -213,6 +215,7 @@ TEST(PurgeInput, DropsTheCallersKeysButNotTheSysops) {
   t.console->Type("k");
   t.door.term.PurgeInput();
   EXPECT_EQ(t.links.link.purged, 1);
-  EXPECT_EQ(t.door.term.GetKey(), "k");
-  EXPECT_EQ(t.door.term.GetKey(), "");
+  EXPECT_EQ(t.door.term.HotKeyPrompt("", "", "abckz"), "k");
+  t.links.link.Receive("z");
+  EXPECT_EQ(t.door.term.HotKeyPrompt("", "", "abckz"), "z");
 }

@@ -62,8 +62,7 @@ TEST(HotKeyPrompt, KeysComeFromTheCallerTooTheSysopFirst) {
   EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "YyNn"), "n");
   EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "YyNn"), "y");
   t.links.link.Receive("\xff");
-  EXPECT_EQ(t.door.term.ReadRemoteKey(), "\xff");
-  EXPECT_EQ(t.door.term.ReadRemoteKey(), "");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "\xff"), "\xff");
 }
 
 TEST(HotKeyPrompt, WaitsForAKeyThatComesLater) {
