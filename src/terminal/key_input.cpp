@@ -5,7 +5,7 @@ namespace dozey {
 std::string Terminal::GetKey() {
   std::string key = console_->ReadKey();
   // Keys typed after a sysop's key have been read already: they wait for no new input.
-  while (SysopKey(key)) key = console_->ReadKey();
+  while (sysop_keys_.Done(key)) key = console_->ReadKey();
   if (key.empty() && !LocalVisit()) return ReadRemoteKey();
   return key;
 }

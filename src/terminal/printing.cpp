@@ -70,8 +70,7 @@ void Terminal::PrintText(std::string_view text) {
 }
 
 void Terminal::Emit(std::string_view segment) {
-  // Only a visit with the sysop at its console can have a chat to draw the screen again after.
-  if (sysop_console_) screen_record_.Add(segment);
+  sysop_keys_.Shown(segment);
   WriteLocal(segment);
   // A clear takes the sysop's status row with it.
   if (status_row_.InUse() && (segment.find("\x1b[2J") != std::string_view::npos ||
@@ -106,7 +105,7 @@ void Terminal::ClearScreen() {
 
 void Terminal::Locate(int row, int column) {
   const std::string sequence = CursorTo(row, column);
-  if (sysop_console_) screen_record_.Add(sequence);
+  sysop_keys_.Shown(sequence);
   SendRemote(sequence);
   WriteLocal(sequence);
 }

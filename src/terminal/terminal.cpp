@@ -34,8 +34,7 @@ void Terminal::AttachConsole(std::unique_ptr<Console> console) {
 void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
                               std::string_view comm_driver) {
   // The board's own connection leaves the sysop no console of the visit's own.
-  sysop_console_ = console_->InputFd() >= 0;
-  if (sysop_console_) visit_clock_.WatchForTheSysop();
+  if (console_->InputFd() >= 0) sysop_keys_.AtTheConsole();
   if (baud_rate == 0) {
     run_ = Run::Local;
     return;

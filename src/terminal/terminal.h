@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,8 +12,8 @@
 #include "terminal/caller_keys.h"
 #include "terminal/caller_sender.h"
 #include "terminal/line_editor.h"
-#include "terminal/screen_record.h"
 #include "terminal/status_row.h"
+#include "terminal/sysop_keys.h"
 #include "terminal/visit_clock.h"
 #include "terminal/visit_end.h"
 
@@ -28,8 +29,9 @@ int PortNumber(std::string_view com_port);
 // Everything the caller sees and types. Every byte goes to the local console and, unless in
 // local mode, to the caller's link. Bytes are gathered per end and leave in one write per
 // flush: before every wait, before a file is locked and at exit. Behind it stand the caller's
-// sender, the visit's clock, the line editor and the visit's way to its end.
-class Terminal final : private EditorTerminal {
+// sender and keys, the visit's clock, the line editor, the sysop's keys and the visit's way
+// to its end.
+class Terminal final : private EditorTerminal, private SysopKeysTerminal {
  public:
   Terminal(Clock& clock, LinkOpener& links);
   ~Terminal();
@@ -49,11 +51,11 @@ class Terminal final : private EditorTerminal {
   bool AnsiEnabled = false;
 
   // For both ends.
-  void SetColor(int fg, int bg);
+  void SetColor(int fg, int bg) override;
   void PrintText(std::string_view text) override;
   void PrintLine(std::string_view text, bool bell, bool line_end);
-  void ClearScreen();
-  void Locate(int row, int column);
+  void ClearScreen() override;
+  void Locate(int row, int column) override;
 
   // For the local screen alone, never the caller.
   void WriteLocal(std::string_view text);
@@ -87,7 +89,7 @@ class Terminal final : private EditorTerminal {
 
   // The way to the end.
   // A hang-up or a stop signal ends the run here; the line itself is asked.
-  void CheckCarrier();
+  void CheckCarrier() override;
   // A hang-up from now on no longer ends the run: the return to the host has begun handing
   // the dream over and must finish it, and what is written once the visit is over (a lock
   // waited on) no longer minds one either.
@@ -119,7 +121,7 @@ class Terminal final : private EditorTerminal {
   // A key from the sysop's keyboard, or else the caller's; empty when none has come.
   std::string GetKey();
   std::string ReadRemoteKey();
-  void CheckTime();
+  void CheckTime() override;
   // Seconds in which keys from either end are read and thrown away.
   void WaitSeconds(int n);
   void ClearStatusRow();
@@ -159,16 +161,15 @@ class Terminal final : private EditorTerminal {
   std::string PollKey() override;
   void WaitForKey(double deadline) override;
   double Now() override { return visit_clock_.Now(); }
-  void KeyCame();
+  void KeyCame() override;
   void CheckIdle();
-  // The sysop's keys at the console of a visit (see sysop_keys.cpp): true when `key` was one
-  // and has been done, so it is no key of the caller's.
-  bool SysopKey(const std::string& key);
-  // The sysop and the caller type to each other until the sysop ends it; the caller's screen
-  // is drawn again after, and the chat's time is the caller's own.
-  void SysopChat();
-  struct ChatRow;
-  void ChatKey(const std::string& key, int colour, ChatRow& row);
+  // For the sysop's keys.
+  void DrawAgain(std::string_view screen) override { Emit(screen); }
+  std::string SysopsKey() override { return console_->ReadKey(); }
+  std::string CallersKey() override { return LocalVisit() ? "" : ReadRemoteKey(); }
+  void WaitForEitherKey() override { WaitForInput(std::numeric_limits<double>::infinity()); }
+  [[noreturn]] void HangUpTheCaller() override { CarrierDropped(); }
+  // The minutes left on the sysop's status row, drawn again.
   void ShowTimeLeft();
   // Row 25 of the sysop's screen drawn whole, the mirrored cursor and colour left be.
   void DrawStatusRow();
@@ -187,12 +188,11 @@ class Terminal final : private EditorTerminal {
   std::unique_ptr<Console> console_;
   std::unique_ptr<Link> link_;
   Run run_ = Run::Unattached;
-  bool sysop_console_ = false;  // the visit's own console: the sysop's keys and status row
-  long minutes_shown_ = -1;     // the minutes left on the sysop's status row
+  long minutes_shown_ = -1;  // the minutes left on the sysop's status row
   StatusRow status_row_;
-  ScreenRecord screen_record_;
   VisitEnd visit_end_;
   VisitClock visit_clock_{clock_};
+  SysopKeys sysop_keys_{*this, visit_clock_, visit_end_};
   CallerSender sender_;
   LineEditor editor_{*this};
   std::string local_out_;
