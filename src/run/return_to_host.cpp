@@ -37,6 +37,7 @@ void ReturnToHost(Door& door) {
   // From here on the credits and the stamp are written in full, whatever happens to the line
   // in the pause or at a lock; the sysop sees a hang-up once they are.
   term.Flush();
+  term.CheckCarrier();
   term.HoldOnToTheEnd();
   door.record.farewell = true;
   term.Delay(54);

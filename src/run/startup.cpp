@@ -23,8 +23,8 @@
 #include "run/return_to_host.h"
 #include "run/usage_text.h"
 #include "run/visit_log.h"
+#include "terminal/error_log.h"
 #include "terminal/text.h"
-#include "terminal/utilities.h"
 
 namespace dozey {
 

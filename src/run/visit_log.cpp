@@ -7,7 +7,7 @@
 #include "platform/files/files.h"
 #include "platform/files/settings.h"
 #include "platform/line/cp437.h"
-#include "terminal/utilities.h"
+#include "terminal/error_log.h"
 
 namespace dozey {
 
@@ -94,7 +94,7 @@ void LogVisit(const std::string& node, Door& door, VisitOutcome outcome) {
     const std::string line = LogDate(door.clock.DateText(), door.clock.TimeText()) + " " + text;
     // A terminal of its own, with no caller and no screen: the visit's is given back already.
     Terminal quiet(door.clock, door.devices.links);
-    quiet.HoldOnAfterTheEnd();
+    quiet.HoldOnToTheEnd();
     const std::string path = VisitLogPath(door.player.ProgramDir, setting);
     // WYRM waits for the program to end: a log another node holds past a second gets its line
     // in DEBUG.MUL instead.

@@ -71,15 +71,14 @@ void Terminal::PrintText(std::string_view text) {
 }
 
 void Terminal::Emit(std::string_view segment) {
-  // Only a visit with the sysop at its console can have a chat to draw the screen again after.
-  if (sysop_console_) screen_record_.Add(segment);
+  sysop_keys_.Shown(segment);
   WriteLocal(segment);
   // A clear takes the sysop's status row with it.
   if (status_row_.InUse() && (segment.find("\x1b[2J") != std::string_view::npos ||
                               segment.find('\f') != std::string_view::npos)) {
     DrawStatusRow();
   }
-  if (!LocalMode) SendRemote(segment);
+  if (!LocalVisit()) SendRemote(segment);
 }
 
 void Terminal::PrintLine(std::string_view text, bool bell, bool line_end) {
@@ -107,7 +106,7 @@ void Terminal::ClearScreen() {
 
 void Terminal::Locate(int row, int column) {
   const std::string sequence = CursorTo(row, column);
-  if (sysop_console_) screen_record_.Add(sequence);
+  sysop_keys_.Shown(sequence);
   SendRemote(sequence);
   WriteLocal(sequence);
 }
@@ -131,8 +130,6 @@ void Terminal::SendRemote(std::string_view text) {
   if (CallerGoneAtTheEnd()) return;
   if (sender_.Gather(text) >= kFlushAt) Flush();
 }
-
-void Terminal::SendByte(char byte) { SendRemote(std::string_view(&byte, 1)); }
 
 void Terminal::ApplyColorCode(char code) {
   if (!AnsiEnabled) return;
@@ -170,7 +167,7 @@ void Terminal::DrawStatusRow() {
 }
 
 void Terminal::DrawSysopScreenAgain() {
-  const std::optional<std::string> screen = screen_record_.Screen();
+  const std::optional<std::string> screen = sysop_keys_.CallersScreen();
   WriteLocal(screen ? *screen : "\x1b[2J");
   if (status_row_.InUse()) DrawStatusRow();
 }

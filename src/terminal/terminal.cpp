@@ -2,9 +2,9 @@
 #include <limits>
 
 #include "platform/process/signal_flags.h"
+#include "terminal/error_log.h"
 #include "terminal/terminal.h"
 #include "terminal/text.h"
-#include "terminal/utilities.h"
 
 namespace dozey {
 
@@ -32,17 +32,15 @@ Terminal::~Terminal() = default;
 
 void Terminal::AttachConsole(std::unique_ptr<Console> console) {
   console_ = std::move(console);
-  console_attached_ = true;
+  run_ = Run::ConsoleAlone;
 }
 
 void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
                               std::string_view comm_driver) {
   // The board's own connection leaves the sysop no console of the visit's own.
-  sysop_console_ = console_->InputFd() >= 0;
-  if (sysop_console_) visit_clock_.WatchForTheSysop();
+  if (console_->InputFd() >= 0) sysop_keys_.AtTheConsole();
   if (baud_rate == 0) {
-    LocalMode = true;
-    keyboard_only_ = true;
+    run_ = Run::Local;
     return;
   }
   LinkRequest request;
@@ -53,9 +51,7 @@ void Terminal::OpenConnection(long baud_rate, std::string_view com_port,
   // already set up and its speed is only shown.
   if (request.internal && !IsSerialSpeed(baud_rate)) PortNotOpened("Invalid Baudrate Error!  ");
   link_ = links_.Open(request);
-  port_open_ = true;
-  keyboard_only_ = request.port == 0;
-  LocalMode = false;
+  run_ = request.port == 0 ? Run::NoPort : Run::Line;
   // Logged as the run's other failures are, two blanks after the reason.
   if (const std::string failure = link_->OpenFailure(); !failure.empty()) {
     PortNotOpened(failure + "  ");
@@ -78,12 +74,12 @@ void Terminal::CarrierCheck(bool ask_the_line) {
     visit_end_.EndedBy(VisitEnd::Cause::Stop);
     ExitDoor();
   }
-  if (TerminalTakenAgain() && sysop_console_) DrawSysopScreenAgain();
-  if (keyboard_only_ && (HangUpSignalled() || console_->Gone())) {
+  if (TerminalTakenAgain() && sysop_keys_.AtConsole()) DrawSysopScreenAgain();
+  if (KeyboardIsTheCallers() && (HangUpSignalled() || console_->Gone())) {
     visit_end_.EndedBy(VisitEnd::Cause::HangUp);
     ExitDoor();
   }
-  if (LocalMode) return;
+  if (LocalVisit()) return;
   if (ask_the_line ? link_->CarrierLost() : link_->CarrierKnownLost()) CarrierDropped();
 }
 
@@ -99,15 +95,10 @@ void Terminal::CarrierDropped() {
 }
 
 bool Terminal::CallerGoneAtTheEnd() {
-  return visit_end_.HoldingOn() && !LocalMode && link_->CarrierKnownLost();
+  return visit_end_.HoldingOn() && !LocalVisit() && link_->CarrierKnownLost();
 }
 
 void Terminal::ExitDoor() { throw DoorExit{}; }
-
-void Terminal::HoldOnToTheEnd() {
-  CheckCarrier();
-  visit_end_.HoldOn();
-}
 
 void Terminal::StopHoldingOn() {
   visit_end_.HandOver();

@@ -1,18 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/console/console.h"
-#include "platform/line/caller_key_decoder.h"
 #include "platform/line/link.h"
 #include "platform/process/clock.h"
+#include "terminal/caller_keys.h"
 #include "terminal/caller_sender.h"
 #include "terminal/line_editor.h"
-#include "terminal/screen_record.h"
 #include "terminal/status_row.h"
+#include "terminal/sysop_keys.h"
 #include "terminal/visit_clock.h"
 #include "terminal/visit_end.h"
 
@@ -31,8 +32,9 @@ bool IsSerialSpeed(long baud_rate);
 // Everything the caller sees and types. Every byte goes to the local console and, unless in
 // local mode, to the caller's link. Bytes are gathered per end and leave in one write per
 // flush: before every wait, before a file is locked and at exit. Behind it stand the caller's
-// sender, the visit's clock, the line editor and the visit's way to its end.
-class Terminal final : private EditorTerminal {
+// sender and keys, the visit's clock, the line editor, the sysop's keys and the visit's way
+// to its end.
+class Terminal final : private EditorTerminal, private SysopKeysTerminal {
  public:
   Terminal(Clock& clock, LinkOpener& links);
   ~Terminal();
@@ -42,39 +44,30 @@ class Terminal final : private EditorTerminal {
   // The sysop's console is chosen once the kind of run is known; bytes written before then
   // wait for it, and are dropped if the run ends first.
   void AttachConsole(std::unique_ptr<Console> console);
+  void OpenConnection(long baud_rate, std::string_view com_port, std::string_view comm_driver);
+  void SetTimeLimit(long seconds);
+  // A caller who types nothing for this long (0: never) is gone: a minute before it the
+  // caller's bell rings and the sysop's status row warns, and then the visit ends as it does
+  // at the end of the caller's time.
+  void SetIdleLimit(long seconds);
 
   bool AnsiEnabled = false;
-  bool LocalMode = false;
 
-  // Output.
-  std::string AnsiColor(int fg, int bg) const;
-  void SetColor(int fg, int bg);
+  // For both ends.
+  void SetColor(int fg, int bg) override;
   void PrintText(std::string_view text) override;
   void PrintLine(std::string_view text, bool bell, bool line_end);
-  void NewLine() override;
-  void NewLines(int n);
-  void ClearScreen();
-  void Locate(int row, int column);
-  void EraseBack(int n) override;
-  void RingBell() override;
-  void WriteLocal(std::string_view text);
-  void SendRemote(std::string_view text);
-  void SendByte(char byte);
-  void ApplyColorCode(char code);
+  void ClearScreen() override;
+  void Locate(int row, int column) override;
 
-  // Operator-only writes: the local screen alone, never the caller.
-  // At a fixed place, leaving the mirrored cursor and colour where they were.
-  void WriteLocalAt(int row, int column, int fg, int bg, std::string_view text);
-  // At the cursor, with the local foreground set first.
-  void WriteLocalLine(std::string_view text);
-  void SetLocalForeground(int fg);
+  // For the local screen alone, never the caller.
+  void WriteLocal(std::string_view text);
+  void WriteLocalLine(std::string_view text);  // `text` and a line end
   // The caller's line on the sysop's status row, kept there through every screen from now on;
   // `line` follows the name and alias: " on port 1 at 2400".
   void ShowCallerLine(std::string_view name, std::string_view alias, std::string_view line);
 
-  // Input.
-  std::string GetKey();
-  std::string ReadRemoteKey();
+  // The caller's prompts.
   // One key of `allowed` (any key a line takes, Backspace and Enter when empty), shown as
   // `echo` or, when that is empty, as itself.
   std::string HotKeyPrompt(std::string_view echo, std::string_view prompt,
@@ -85,49 +78,72 @@ class Terminal final : private EditorTerminal {
                         std::string_view allowed);
   // A line of up to `maximum` keys, empty once `timeout_seconds` pass without one.
   std::string TimedInputLine(std::string_view echo, int timeout_seconds, int maximum);
-
-  // Connection and time watch.
-  void OpenConnection(long baud_rate, std::string_view com_port, std::string_view comm_driver);
-  void CheckCarrier();
-  void SetTimeLimit(long seconds);
-  void CheckTime();
-  // A caller who types nothing for this long (0: never) is gone: a minute before it the
-  // caller's bell rings and the sysop's status row warns, and then the visit ends as it does
-  // at the end of the caller's time.
-  void SetIdleLimit(long seconds);
-  void WaitSeconds(int n);
-  void ClearStatusRow();
-  [[noreturn]] void ExitDoor();
-  // The return to the host is over: the run ends as its calls come back, without the unwind
-  // that ExitDoor makes (a program's first exception sorts its whole unwind table).
-  void EndOfRun() { visit_end_.EndRun(); }
-  bool RunEnded() const { return visit_end_.RunEnded(); }
-  VisitEnd::Cause EndCause() const { return visit_end_.EndCause(); }
-  // For what is written once the visit is over: a lock waited on no longer minds a hang-up.
-  void HoldOnAfterTheEnd() { visit_end_.HoldOn(); }
+  // The caller's keys typed ahead are thrown away; the sysop's stay.
   void PurgeInput();
+
+  // Waits, and what leaves before them.
   void Delay(int ticks);  // clock ticks; keys are neither read nor discarded
   // A delay that ends sooner once `woken` says so, which is asked whenever `fd` has something
   // to read (no descriptor when negative). True when it ended so.
   bool DelayUnless(int ticks, int fd, const std::function<bool()>& woken);
   // A short sleep, in seconds, that only a signal ends early: nothing is looked at meanwhile.
   void Pause(double seconds);
+  void Flush();
 
+  // The way to the end.
+  // A hang-up or a stop signal ends the run here; the line itself is asked.
+  void CheckCarrier() override;
   // A hang-up from now on no longer ends the run: the return to the host has begun handing
-  // the dream over and must finish it.
-  void HoldOnToTheEnd();
+  // the dream over and must finish it, and what is written once the visit is over (a lock
+  // waited on) no longer minds one either.
+  void HoldOnToTheEnd() { visit_end_.HoldOn(); }
   // The dream is handed over: a hang-up ends the run again, at the next check of the line.
   void StopHoldingOn();
-
-  [[noreturn]] void LogFatalError(const std::string& error_text);
+  // The return to the host is over: the run ends as its calls come back, without the unwind
+  // that ExitDoor makes (a program's first exception sorts its whole unwind table).
+  void EndOfRun() { visit_end_.EndRun(); }
+  bool RunEnded() const { return visit_end_.RunEnded(); }
+  VisitEnd::Cause EndCause() const { return visit_end_.EndCause(); }
   // One line for the sysop in DEBUG.MUL, dated by the run's clock; the run goes on.
   void LogNotice(const std::string& text);
-
-  void Flush();
   // At the very end: what is still gathered goes out, the port closes, the console is put back.
   void Shutdown();
 
  private:
+  std::string AnsiColor(int fg, int bg) const;
+  void ApplyColorCode(char code);
+  void NewLine() override;
+  void NewLines(int n);
+  void EraseBack(int n) override;
+  void RingBell() override;
+  void SendRemote(std::string_view text);
+  // At a fixed place on the local screen, leaving the mirrored cursor and colour where they
+  // were.
+  void WriteLocalAt(int row, int column, int fg, int bg, std::string_view text);
+  void SetLocalForeground(int fg);
+  // A key from the sysop's keyboard, or else the caller's; empty when none has come.
+  std::string GetKey();
+  std::string ReadRemoteKey();
+  void CheckTime() override;
+  // Seconds in which keys from either end are read and thrown away.
+  void WaitSeconds(int n);
+  void ClearStatusRow();
+  [[noreturn]] void ExitDoor();
+  [[noreturn]] void LogFatalError(const std::string& error_text);
+
+  // The kind of run, as start-up makes it known: the console is chosen first, then a visit
+  // opens its connection.
+  enum class Run {
+    Unattached,    // no console chosen yet: what is written for it waits
+    ConsoleAlone,  // the sysop's console, and no visit on it: set-up, usage, check
+    Local,         // a visit at the sysop's keyboard, with no line at all
+    NoPort,        // a visit whose port number opens no line: the keyboard is the caller's
+    Line,          // a visit over the caller's line
+  };
+  bool LocalVisit() const { return run_ == Run::Local; }
+  // A visit whose keys come from the sysop's terminal alone.
+  bool KeyboardIsTheCallers() const { return run_ == Run::Local || run_ == Run::NoPort; }
+
   void Emit(std::string_view segment);
   void FlushRemote();
   // Once the return to the host holds on to the end, what is meant for a caller who has hung
@@ -139,9 +155,6 @@ class Terminal final : private EditorTerminal {
   // `deadline` (monotonic seconds) is due.
   void WaitUntil(double deadline, Watch wanted, int also_readable = -1);
   void WaitForInput(double deadline);
-  // Seconds until the caller's bytes that have come make a key without any more (a lone
-  // ESC); infinity when none is held.
-  double CallerKeyDueIn();
   // Flow control holds the caller's line: waits for it to let go, up to the end of the
   // caller's time. False once the caller is cut off instead.
   bool WaitForRoom();
@@ -151,16 +164,15 @@ class Terminal final : private EditorTerminal {
   std::string PollKey() override;
   void WaitForKey(double deadline) override;
   double Now() override { return visit_clock_.Now(); }
-  void KeyCame();
+  void KeyCame() override;
   void CheckIdle();
-  // The sysop's keys at the console of a visit (see sysop_keys.cpp): true when `key` was one
-  // and has been done, so it is no key of the caller's.
-  bool SysopKey(const std::string& key);
-  // The sysop and the caller type to each other until the sysop ends it; the caller's screen
-  // is drawn again after, and the chat's time is the caller's own.
-  void SysopChat();
-  struct ChatRow;
-  void ChatKey(const std::string& key, int colour, ChatRow& row);
+  // For the sysop's keys.
+  void DrawAgain(std::string_view screen) override { Emit(screen); }
+  std::string SysopsKey() override { return console_->ReadKey(); }
+  std::string CallersKey() override { return LocalVisit() ? "" : ReadRemoteKey(); }
+  void WaitForEitherKey() override { WaitForInput(std::numeric_limits<double>::infinity()); }
+  [[noreturn]] void HangUpTheCaller() override { CarrierDropped(); }
+  // The minutes left on the sysop's status row, drawn again.
   void ShowTimeLeft();
   // Row 25 of the sysop's screen drawn whole, the mirrored cursor and colour left be.
   void DrawStatusRow();
@@ -181,20 +193,16 @@ class Terminal final : private EditorTerminal {
   LinkOpener& links_;
   std::unique_ptr<Console> console_;
   std::unique_ptr<Link> link_;
-  bool console_attached_ = false;
-  bool port_open_ = false;
-  bool keyboard_only_ = false;  // local mode, or a port number that opens no line
-  bool sysop_console_ = false;  // the visit's own console: the sysop's keys and status row
-  long minutes_shown_ = -1;     // the minutes left on the sysop's status row
+  Run run_ = Run::Unattached;
+  long minutes_shown_ = -1;  // the minutes left on the sysop's status row
   StatusRow status_row_;
-  ScreenRecord screen_record_;
   VisitEnd visit_end_;
   VisitClock visit_clock_{clock_};
+  SysopKeys sysop_keys_{*this, visit_clock_, visit_end_};
   CallerSender sender_;
   LineEditor editor_{*this};
   std::string local_out_;
-  CallerKeyDecoder caller_keys_;
-  double caller_key_byte_at_ = 0;  // when the caller's last byte came
+  CallerKeys caller_keys_{clock_};
 };
 
 }  // namespace dozey

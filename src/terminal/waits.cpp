@@ -11,18 +11,18 @@ void Terminal::WaitUntil(double deadline, Watch wanted, int also_readable) {
   // for a key reads the line when it wakes, which shows a hang-up that woke it; any other
   // wait asks the line first.
   const bool lost = wanted == Watch::Input ? link_->CarrierKnownLost() : link_->CarrierLost();
-  if (!LocalMode && !lost) watched = link_->Watches(wanted);
+  if (!LocalVisit() && !lost) watched = link_->Watches(wanted);
   double seconds = deadline - clock_.MonotonicSeconds();
   if (wanted == Watch::Input) {
     watched.push_back({console_->InputFd(), Watch::Input});
     seconds = std::min(seconds, console_->KeyDueIn());
-    if (!LocalMode) seconds = std::min(seconds, CallerKeyDueIn());
-  } else if (LocalMode && !console_->Gone()) {
+    if (!LocalVisit()) seconds = std::min(seconds, caller_keys_.KeyDueIn());
+  } else if (LocalVisit() && !console_->Gone()) {
     watched.push_back({console_->InputFd(), Watch::HangUp});
   }
   // A sysop's screen that was slow to take the last flush gets the rest as soon as it can:
   // what fits goes now, and room for more ends the wait.
-  if (console_attached_ && console_->HeldOutputFd() >= 0) console_->Write({});
+  if (console_->HeldOutputFd() >= 0) console_->Write({});
   watched.push_back({console_->HeldOutputFd(), Watch::Room});
   watched.push_back({also_readable, Watch::Input});
   clock_.Wait(watched, std::max(0.0, seconds));

@@ -15,7 +15,7 @@ TEST(ScreenFrame, HeaderDrawsTitleAndRuleAndLeavesGreenAtRowFour) {
     door.term.PrintText("left over");
     dozey::ScreenHeader(door);
     door.term.PrintText("x");
-    door.term.ExitDoor();
+    throw dozey::DoorExit{};
   }));
 
   const std::string rule =
@@ -55,7 +55,7 @@ TEST(ScreenFrame, StatusLineNamesThePlayerAsTheHostWroteIt) {
     t.RunToExit([](dozey::Door& door) {
       dozey::LocalStatusLine(door);
       dozey::ScreenOpener(door);
-      door.term.ExitDoor();
+      throw dozey::DoorExit{};
     });
     EXPECT_EQ(t.LocalScreen().Row(25), c.line);
   }
@@ -71,7 +71,7 @@ TEST(ScreenFrame, AnyKeyPauseTakesAnyKeyBackspaceOrEnter) {
       dozey::Colour(door, 13);
       dozey::AnyKeyPause(door, 9);
       door.term.PrintText("after");
-      door.term.ExitDoor();
+      throw dozey::DoorExit{};
     }));
     const Screen s = t.LocalScreen();
     EXPECT_EQ(s.Row(9), "<MORE>");

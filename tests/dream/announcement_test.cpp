@@ -52,7 +52,7 @@ TEST_F(AnnouncementTest, TwentyFullLinesAreAllWrittenAndNoMoreAsked) {
   std::string expected = "Ann announces...\r\n";
   for (int i = 0; i < 20; ++i) expected += "  " + std::string(65, 'a') + "\r\n";
   EXPECT_EQ(News(), expected + kSeparator + "\r\n");
-  EXPECT_EQ(t.door.term.GetKey(), "a");  // the 21st line was never asked for
+  EXPECT_EQ(t.console->ReadKey(), "a");  // the 21st line was never asked for
 }
 
 TEST_F(AnnouncementTest, ATimeOutEndsTheTextWithWhatCameBefore) {

@@ -37,7 +37,7 @@ struct Scene {
       EXPECT_NE(scene(t.door), dozey::Place::ReturnToHost) << "the scene ended the visit";
     }
     t.door.term.Flush();
-    EXPECT_EQ(t.door.term.GetKey(), "") << "a key was left over";
+    EXPECT_EQ(t.console->ReadKey(), "") << "a key was left over";
   }
 
   // The screens shown so far, counted from 0.

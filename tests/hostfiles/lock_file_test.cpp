@@ -22,6 +22,7 @@ namespace {
 
 const std::string kLock = "K\r\n";
 const std::string kAt = "\x1b[20;50H";
+const std::string kRed = "\x1b[0;31;40m";  // the colour of the messages
 
 TEST(LockName, LastCharacterBecomesXInTheCaseOfTheName) {
   struct Case {
@@ -113,7 +114,7 @@ TEST_F(FileLockTest, WaitsUntilTheOtherNodeLetsGo) {
   EXPECT_EQ(shown_while_waiting, "Waiting for file access... ");
   EXPECT_EQ(shown_colour, 4);
   EXPECT_NEAR(t.fake.waited, 5 * TickSeconds(18), 1e-9);
-  EXPECT_EQ(t.Output(), t.term.AnsiColor(4, 0) + kAt + "Waiting for file access... " + kAt +
+  EXPECT_EQ(t.Output(), kRed + kAt + "Waiting for file access... " + kAt +
                             std::string(26, ' '));
   Screen screen;
   screen.Feed(t.Output());
@@ -126,7 +127,7 @@ TEST_F(FileLockTest, StaleLockIsTakenOverAfterThirtyTests) {
   dozey::FileLock lock(t.term, Guarded());
   t.term.Flush();
 
-  EXPECT_EQ(t.Output(), t.term.AnsiColor(4, 0) + kAt + "Waiting for file access... " + kAt +
+  EXPECT_EQ(t.Output(), kRed + kAt + "Waiting for file access... " + kAt +
                             "Denied.... inform your sysop !" + kAt +
                             "Locking regardless...carry on " + kAt + std::string(30, ' '));
   EXPECT_NEAR(t.fake.waited, TickSeconds(30 * 18 + 54 + 54), 1e-9);
@@ -387,7 +388,7 @@ TEST_F(FileLockTest, EveryWayOutGivesTheLockBack) {
   EXPECT_THROW(
       {
         dozey::FileLock lock(t.term, Guarded());
-        t.term.ExitDoor();
+        throw dozey::DoorExit{};
       },
       dozey::DoorExit);
   EXPECT_FALSE(Exists(LockPath()));

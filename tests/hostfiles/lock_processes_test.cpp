@@ -31,7 +31,6 @@ struct Node {
   std::unique_ptr<dozey::Clock> clock = dozey::MakeSystemClock();
   FakeLinkOpener links;
   dozey::Terminal term{*clock, links};
-  Node() { term.LocalMode = true; }
 };
 
 std::string LineText(int node, int line) {
@@ -156,7 +155,6 @@ TEST(LockAcrossProcesses, NodesTakingOneStaleLockOverAtOnceGoInOneByOne) {
       FastClock clock;
       FakeLinkOpener links;
       dozey::Terminal term{clock, links};
-      term.LocalMode = true;
       dozey::FileLock lock(term, guarded);
       dozey::AppendToFile(inside, "in " + std::to_string(node) + "\r\n");
       usleep(2000);
@@ -223,7 +221,6 @@ TEST(LockAcrossProcesses, ALockFileThisNodeMayNotReadIsWaitedOnByTheClock) {
     const FakeConsole& screen = *console;
     term.AttachConsole(std::move(console));
     term.AnsiEnabled = true;
-    term.LocalMode = true;
     dozey::FileLock lock(term, t.Path("DOZEY.DTE"));
     term.Flush();
     if (write(shown[1], screen.output.data(), screen.output.size()) < 0) _exit(4);

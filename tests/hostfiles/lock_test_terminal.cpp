@@ -25,7 +25,6 @@ LockTestTerminal::LockTestTerminal()
   console = owned.get();
   term.AttachConsole(std::move(owned));
   term.AnsiEnabled = true;
-  term.LocalMode = true;
 }
 
 LockTestTerminal::~LockTestTerminal() {

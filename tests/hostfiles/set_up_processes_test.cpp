@@ -49,7 +49,6 @@ void Announce(const std::string& dir, int node) {
   const auto clock = dozey::MakeSystemClock();
   FakeLinkOpener links;
   dozey::Terminal term(*clock, links);
-  term.LocalMode = true;
   for (int entry = 0; entry < kEntriesPerNode; ++entry) {
     dozey::AppendNews(term, dir, dozey::NewsFile::News, Announcement(node, entry));
   }

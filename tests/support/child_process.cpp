@@ -77,7 +77,6 @@ LockHolder::LockHolder(const std::string& guarded_path) {
     const std::unique_ptr<dozey::Clock> clock = dozey::MakeSystemClock();
     FakeLinkOpener links;
     dozey::Terminal term(*clock, links);
-    term.LocalMode = true;
     dozey::FileLock lock(term, guarded_path);
     if (write(locked[1], "L", 1) != 1) return;
     char byte = 0;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "terminal/caller_keys.h"
 #include "terminal_test_kit.h"
 
 // What the caller's terminal sends for its keys: CR, CR LF, CR NUL or a bare LF is one Enter,
@@ -13,15 +15,22 @@ namespace {
 
 const std::string kNul(1, '\0');
 
-// Every key the caller's bytes give, read until none waits.
-std::vector<std::string> RemoteKeys(TestDoor& t, const std::string& received) {
-  t.links.link.Receive(received);
-  std::vector<std::string> keys;
-  for (std::string key = t.door.term.GetKey(); !key.empty(); key = t.door.term.GetKey()) {
-    keys.push_back(key);
+// The caller's keys on a line of their own.
+struct CallerLine {
+  // Every key the caller's bytes give, read until none waits.
+  std::vector<std::string> Keys(const std::string& received) {
+    link.Receive(received);
+    std::vector<std::string> read;
+    for (std::string key = keys.Read(link); !key.empty(); key = keys.Read(link)) {
+      read.push_back(key);
+    }
+    return read;
   }
-  return keys;
-}
+
+  FakeClock clock;
+  FakeLink link;
+  dozey::CallerKeys keys{clock};
+};
 
 }  // namespace
 
@@ -48,22 +57,24 @@ TEST(CallerKeys, EnterAndBackspaceWhateverTheTerminalSends) {
       {"\xff\r\n", {"\xff", "\r"}},
   };
   for (const Case& c : cases) {
-    TestDoor t(TestDoor::Line::Remote);
-    EXPECT_EQ(RemoteKeys(t, c.received), c.keys) << testing::PrintToString(c.received);
+    CallerLine line;
+    EXPECT_EQ(line.Keys(c.received), c.keys) << testing::PrintToString(c.received);
   }
 }
 
 TEST(CallerKeys, TheLineFeedOfAnEnterMayComeLater) {
-  TestDoor t(TestDoor::Line::Remote);
-  EXPECT_EQ(RemoteKeys(t, "\r"), std::vector<std::string>{"\r"});
-  EXPECT_EQ(RemoteKeys(t, "\n"), std::vector<std::string>{});
-  EXPECT_EQ(RemoteKeys(t, "\n"), std::vector<std::string>{"\r"}) << "only one is dropped";
+  CallerLine line;
+  EXPECT_EQ(line.Keys("\r"), std::vector<std::string>{"\r"});
+  EXPECT_EQ(line.Keys("\n"), std::vector<std::string>{});
+  EXPECT_EQ(line.Keys("\n"), std::vector<std::string>{"\r"}) << "only one is dropped";
 }
 
 TEST(CallerKeys, TheSysopsEnterLeavesTheCallersLineFeedAlone) {
   TestDoor t(TestDoor::Line::Remote);
   t.console->Type("\r");
-  EXPECT_EQ(RemoteKeys(t, "\n"), (std::vector<std::string>{"\r", "\r"}));
+  t.links.link.Receive("\n");
+  EXPECT_EQ(t.door.term.HotKeyPrompt("", "", ""), "\r");
+  EXPECT_EQ(t.door.term.HotKeyPrompt("", "", ""), "\r") << "the caller's Enter";
 }
 
 TEST(CallerKeys, AnEscapeSequenceIsOneKey) {
@@ -85,8 +96,8 @@ TEST(CallerKeys, AnEscapeSequenceIsOneKey) {
       {"\x1b[" + std::string(100, '1') + "~a", {"\x1b[" + std::string(30, '1'), "a"}},
   };
   for (const Case& c : cases) {
-    TestDoor t(TestDoor::Line::Remote);
-    EXPECT_EQ(RemoteKeys(t, c.received), c.keys) << testing::PrintToString(c.received);
+    CallerLine line;
+    EXPECT_EQ(line.Keys(c.received), c.keys) << testing::PrintToString(c.received);
   }
 }
 
@@ -101,10 +112,17 @@ TEST(CallerKeys, ArrowKeysAnswerNoMenu) {
 }
 
 TEST(CallerKeys, ALoneEscapeIsTheEscapeKeyOnceNothingFollows) {
+  CallerLine line;
+  EXPECT_EQ(line.Keys("\x1b"), std::vector<std::string>{}) << "the rest may be on its way";
+  EXPECT_DOUBLE_EQ(line.keys.KeyDueIn(), 0.25);
+  line.clock.Advance(0.1);
+  EXPECT_EQ(line.Keys("[C"), std::vector<std::string>{"\x1b[C"}) << "a sequence on a slow line";
+  EXPECT_EQ(line.keys.KeyDueIn(), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(line.Keys("\x1b"), std::vector<std::string>{});
+  line.clock.Advance(0.25);
+  EXPECT_EQ(line.Keys(""), std::vector<std::string>{"\x1b"}) << "nothing followed it";
+
   TestDoor t(TestDoor::Line::Remote);
-  EXPECT_EQ(RemoteKeys(t, "\x1b"), std::vector<std::string>{}) << "the rest may be on its way";
-  t.clock.Advance(0.1);
-  EXPECT_EQ(RemoteKeys(t, "[C"), std::vector<std::string>{"\x1b[C"}) << "a sequence on a slow line";
   t.links.link.Receive("\x1b");
   EXPECT_EQ(t.door.term.HotKeyPrompt("", "", "\x1b"), "\x1b") << "the wait ends by itself";
   t.links.link.Receive("\x1b[");

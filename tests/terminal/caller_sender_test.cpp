@@ -2,7 +2,6 @@
 
 #include "support/fakes.h"
 #include "terminal/caller_sender.h"
-#include "terminal/visit_end.h"
 
 using namespace dozey;
 
@@ -76,17 +75,3 @@ TEST(CallerSender, ACallerCutOffGetsNothingMore) {
   EXPECT_EQ(link.sent, "");
 }
 
-TEST(VisitEnd, TheTimeRunningOutLeavesAHandOverInProgressAlone) {
-  VisitEnd end;
-  end.HoldOn();
-  end.TimeRunsOut();
-  EXPECT_TRUE(end.HoldingOn());
-  EXPECT_FALSE(end.TimeExpiring());
-  end.HandOver();
-  EXPECT_FALSE(end.HoldingOn());
-  end.TimeRunsOut();
-  EXPECT_TRUE(end.TimeExpiring());
-  end.EndRun();
-  end.TimeRunsOut();
-  EXPECT_TRUE(end.RunEnded());
-}

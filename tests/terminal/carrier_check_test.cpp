@@ -78,7 +78,7 @@ struct CountedLine {
       term.SetColor(row % 16, 0);
       term.PrintText("`2row `0");
       term.PrintLine(std::to_string(row), false, true);
-      term.SendByte('.');
+      term.PrintText(".");
     }
   }
   FakeClock clock;

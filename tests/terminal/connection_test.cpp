@@ -4,18 +4,11 @@
 
 #include "terminal_test_kit.h"
 
-// Opening the caller's line, and the watches that end a visit: carrier, time limit, and a
-// line that takes nothing.
-
-namespace {
-
-const std::string kExpired = "\r\n\r\n\x1b[0;1;5;31;40mTime Has EXPIRED\x1b[0m\r\n\r\n";
-
-}  // namespace
+// Opening the caller's line, the carrier watch that ends a visit, and what becomes of the
+// keys typed ahead.
 
 TEST(OpenConnection, SpeedZeroIsLocalModeWithNoPort) {
   TestDoor t;
-  EXPECT_TRUE(t.door.term.LocalMode);
   EXPECT_TRUE(t.links.requests.empty());
   t.door.term.Shutdown();
   EXPECT_EQ(t.links.link.closed, 0);
@@ -26,7 +19,6 @@ TEST(OpenConnection, EverySpeedOnTheListOpensThePort) {
   for (long speed : {300L, 1200L, 2400L, 4800L, 9600L, 19200L, 38400L, 57600L, 115200L}) {
     BareTerminal b;
     b.term.OpenConnection(speed, "2", "INTERNAL");
-    EXPECT_FALSE(b.term.LocalMode);
     ASSERT_EQ(b.links.requests.size(), 1u) << speed;
     EXPECT_EQ(b.links.requests[0].speed, speed);
     EXPECT_EQ(b.links.requests[0].port, 2);
@@ -48,9 +40,11 @@ TEST(OpenConnection, OnlyINTERNALInCapitalsChoosesTheBuiltInDriver) {
 TEST(OpenConnection, PortZeroOpensNoPortButIsNotLocalMode) {
   BareTerminal b;
   b.term.OpenConnection(2400, "0", "INTERNAL");
-  EXPECT_FALSE(b.term.LocalMode);
   ASSERT_EQ(b.links.requests.size(), 1u);
   EXPECT_EQ(b.links.requests[0].port, 0);
+  b.term.PrintText("hi");
+  b.term.Flush();
+  EXPECT_EQ(b.links.link.sent, "hi") << "what the opener gave takes the caller's bytes";
 }
 
 TEST(OpenConnection, ASpeedOffTheListIsLoggedAndEndsTheRun) {
@@ -78,7 +72,6 @@ TEST(OpenConnection, TheBoardsConnectionTakesAnySpeed) {
   for (long speed : {14400L, 33600L, 600L, -1L}) {
     BareTerminal b;
     b.term.OpenConnection(speed, "1", "FOSSIL");
-    EXPECT_FALSE(b.term.LocalMode);
     ASSERT_EQ(b.links.requests.size(), 1u) << speed;
     EXPECT_EQ(b.links.requests[0].speed, speed);
     EXPECT_EQ(b.LocalScreen().Row(2), "") << speed;
@@ -134,78 +127,13 @@ TEST(CheckCarrier, LocalModeNeverLosesTheCarrier) {
   EXPECT_EQ(t.LocalScreen().Row(1), "still here");
 }
 
-TEST(TimeLimit, ExpiryShowsTheMessageWaitsTwoSecondsAndBlanksTheStatusRow) {
-  struct Case {
-    bool ansi;
-    std::string message;
-  };
-  const Case cases[] = {{true, kExpired}, {false, "\r\n\r\nTime Has EXPIRED\r\n\r\n"}};
-  for (const Case& c : cases) {
-    TestDoor t(TestDoor::Line::Remote);
-    t.door.term.AnsiEnabled = c.ansi;
-    t.door.term.WriteLocalAt(25, 1, 11, 0, "ann lee (Dragon) on port 1 at 2400");
-    t.door.term.SetTimeLimit(60);
-    t.console->PauseFor(120);
-    t.console->Type("y");
-    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "Yy"); }));
-    EXPECT_EQ(t.links.link.sent, " " + c.message);
-    EXPECT_NEAR(t.clock.MonotonicSeconds(), 1062, 0.5) << "expired at 60, then 2 seconds";
-    const Screen local = t.LocalScreen();
-    EXPECT_EQ(local.Row(25), "");
-    EXPECT_EQ(local.Row(3), "Time Has EXPIRED");
-    EXPECT_EQ(local.Colour(3, 1), c.ansi ? 28 : 7);
-  }
-}
-
-TEST(TimeLimit, ZeroSecondsEndsAtTheFirstLineOrMenu) {
-  {
-    TestDoor t(TestDoor::Line::Remote);
-    t.door.term.SetTimeLimit(0);
-    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.PrintLine("Hi", false, true); }));
-    EXPECT_EQ(t.links.link.sent, "Hi\r\n" + kExpired);
-  }
-  {
-    TestDoor t(TestDoor::Line::Remote);
-    t.door.term.SetTimeLimit(0);
-    t.console->Type("y");
-    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "Yy"); }))
-        << "the time is looked at even with a key waiting";
-    EXPECT_EQ(t.links.link.sent, " " + kExpired);
-  }
-}
-
-TEST(TimeLimit, AVisitAcrossMidnightIsTimedByItsLength) {
-  TestDoor t;
-  t.clock = FakeClock("12-22-2026", 86390);
-  t.door.term.SetTimeLimit(60);
-  t.console->PauseFor(30);
-  t.console->Type("a");
-  t.console->PauseFor(40);
-  t.console->Type("b");
-  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "ab"), "a");
-  EXPECT_EQ(t.clock.DateText(), "12-23-2026");
-  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "ab"); }));
-  EXPECT_NE(t.LocalScreen().Dump().find("Time Has EXPIRED"), std::string::npos);
-}
-
-TEST(WaitSeconds, WaitsTheTimeAndDrainsTheKeys) {
-  TestDoor t(TestDoor::Line::Remote);
-  t.console->Type("abc");
-  t.links.link.Receive("xy");
-  const double start = t.clock.MonotonicSeconds();
-  t.door.term.WaitSeconds(3);
-  EXPECT_NEAR(t.clock.MonotonicSeconds() - start, 3, 0.5);
-  EXPECT_EQ(t.door.term.GetKey(), "");
-  EXPECT_EQ(LocalBytes(t), "") << "drained keys are not echoed";
-}
-
 TEST(Delay, NeitherReadsNorDropsKeys) {
   TestDoor t;
   t.console->Type("k");
   const double start = t.clock.MonotonicSeconds();
   t.door.term.Delay(18);
   EXPECT_NEAR(t.clock.MonotonicSeconds() - start, 18 / dozey::kTicksPerSecond, 0.01);
-  EXPECT_EQ(t.door.term.GetKey(), "k");
+  EXPECT_EQ(t.console->ReadKey(), "k");
 }
 
 TEST(PurgeInput, DropsTheCallersKeysButNotTheSysops) {
@@ -214,6 +142,7 @@ TEST(PurgeInput, DropsTheCallersKeysButNotTheSysops) {
   t.console->Type("k");
   t.door.term.PurgeInput();
   EXPECT_EQ(t.links.link.purged, 1);
-  EXPECT_EQ(t.door.term.GetKey(), "k");
-  EXPECT_EQ(t.door.term.GetKey(), "");
+  EXPECT_EQ(t.door.term.HotKeyPrompt("", "", "abckz"), "k");
+  t.links.link.Receive("z");
+  EXPECT_EQ(t.door.term.HotKeyPrompt("", "", "abckz"), "z");
 }

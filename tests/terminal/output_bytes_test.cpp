@@ -36,7 +36,6 @@ TEST(SetColor, SendsTheWholeSequenceToBothEnds) {
     t.door.term.SetColor(c.fg, c.bg);
     EXPECT_EQ(CallerBytes(t), c.bytes) << c.fg << " on " << c.bg;
     EXPECT_EQ(LocalBytes(t), c.bytes) << c.fg << " on " << c.bg;
-    EXPECT_EQ(t.door.term.AnsiColor(c.fg, c.bg), c.bytes);
   }
 }
 
@@ -45,7 +44,6 @@ TEST(SetColor, WithoutAnsiNothingIsSent) {
   t.door.term.AnsiEnabled = false;
   t.door.term.SetColor(14, 1);
   t.door.term.SetColor(7, 0);
-  EXPECT_EQ(t.door.term.AnsiColor(14, 1), "");
   EXPECT_EQ(CallerBytes(t), "");
   EXPECT_EQ(LocalBytes(t), "");
 }
@@ -86,15 +84,13 @@ TEST(PrintText, WithoutAnsiTheCodesAreRemoved) {
   TestDoor t(TestDoor::Line::Remote);
   t.door.term.AnsiEnabled = false;
   t.door.term.PrintText("A\x03" "2B\x03" "0C\x03" "xD\x03");
-  t.door.term.ApplyColorCode('9');
   EXPECT_EQ(CallerBytes(t), "ABCD");
   EXPECT_EQ(LocalBytes(t), "ABCD");
 }
 
-TEST(PrintText, ApplyColorCodeSendsTheTablesColour) {
+TEST(PrintText, AColourCodeSendsTheTablesColour) {
   TestDoor t(TestDoor::Line::Remote);
-  t.door.term.ApplyColorCode('4');
-  t.door.term.ApplyColorCode('0');
+  t.door.term.PrintText("\x03" "4\x03" "0");
   EXPECT_EQ(CallerBytes(t), "\x1b[0;1;37;44m\x1b[0m");
 }
 
@@ -105,13 +101,6 @@ TEST(Output, LineEndsClearsAndErasures) {
     const char* bytes;
   };
   const Case cases[] = {
-      {"NewLine", [](dozey::Terminal& t) { t.NewLine(); }, "\r\n"},
-      {"NewLines 0", [](dozey::Terminal& t) { t.NewLines(0); }, "\r\n"},
-      {"NewLines -3", [](dozey::Terminal& t) { t.NewLines(-3); }, "\r\n"},
-      {"NewLines 1", [](dozey::Terminal& t) { t.NewLines(1); }, "\r\n"},
-      {"NewLines 2", [](dozey::Terminal& t) { t.NewLines(2); }, "\r\n\r\n"},
-      {"EraseBack 0", [](dozey::Terminal& t) { t.EraseBack(0); }, ""},
-      {"EraseBack 2", [](dozey::Terminal& t) { t.EraseBack(2); }, "\b \b\b \b"},
       {"ClearScreen", [](dozey::Terminal& t) { t.ClearScreen(); }, "\x1b[2J"},
       {"Locate", [](dozey::Terminal& t) { t.Locate(5, 30); }, "\x1b[5;30H"},
       {"PrintLine", [](dozey::Terminal& t) { t.PrintLine("Hi", false, true); }, "Hi\r\n"},
@@ -138,18 +127,17 @@ TEST(Output, WithoutAnsiTheClearIsAFormFeedAndLocateStillGoes) {
 TEST(Output, TheBellRingsForTheCallerOnly) {
   TestDoor t(TestDoor::Line::Remote);
   t.door.term.PrintLine("Hi", true, true);
-  t.door.term.RingBell();
+  t.door.term.PrintLine("", true, false);
   EXPECT_EQ(CallerBytes(t), "Hi\r\n\a\a");
   EXPECT_EQ(LocalBytes(t), "Hi\r\n");
 }
 
-TEST(Output, SendRemoteAndWriteLocalReachOneEndEach) {
+TEST(Output, LocalWritesReachTheSysopAlone) {
   TestDoor t(TestDoor::Line::Remote);
-  t.door.term.SendRemote("caller");
-  t.door.term.SendByte('!');
   t.door.term.WriteLocal("sysop");
-  EXPECT_EQ(CallerBytes(t), "caller!");
-  EXPECT_EQ(LocalBytes(t), "sysop");
+  t.door.term.WriteLocalLine("'s");
+  EXPECT_EQ(CallerBytes(t), "");
+  EXPECT_EQ(LocalBytes(t), "sysop's\r\n");
 }
 
 TEST(Output, LocalModeSendsNothingToTheLine) {
@@ -158,9 +146,7 @@ TEST(Output, LocalModeSendsNothingToTheLine) {
   term.SetColor(2, 0);
   term.PrintText("hi\x03" "0");
   term.Locate(3, 4);
-  term.RingBell();
-  term.SendRemote("never");
-  term.NewLine();
+  term.PrintLine("", true, true);
   term.ClearScreen();
   EXPECT_TRUE(t.links.requests.empty());
   EXPECT_EQ(CallerBytes(t), "");
@@ -173,7 +159,7 @@ TEST(Output, OperatorLinesLeaveTheMirroredCursorAndColour) {
   term.Locate(10, 5);
   term.SetColor(2, 0);
   term.PrintText("ab");
-  term.WriteLocalAt(25, 1, 11, 0, "ann lee (Dragon) on port 1 at 2400");
+  term.ShowCallerLine("ann lee", "Dragon", " on port 1 at 2400");
   term.PrintText("cd");
   term.Flush();
   const Screen local = t.LocalScreen();

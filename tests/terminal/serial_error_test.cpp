@@ -95,7 +95,7 @@ TEST(SerialError, TheFakeLineRefusingEverythingIsFatalToo) {
   t.links.link.refuse_sends = true;
   EXPECT_TRUE(t.RunToExit([](dozey::Door& d) {
     d.term.PrintText("Hello");
-    d.term.WaitSeconds(1);
+    d.term.Delay(18);
   }));
   EXPECT_EQ(t.links.link.sent, "");
   EXPECT_NE(t.LocalScreen().Dump().find("Error Writing Character to Com Port."),

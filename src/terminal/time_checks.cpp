@@ -9,13 +9,19 @@ void Terminal::SetTimeLimit(long seconds) { visit_clock_.SetTimeLimit(seconds); 
 
 void Terminal::CheckTime() {
   if (visit_clock_.TimeUp()) TimeExpired();
-  if (!sysop_console_) return;
+  if (!sysop_keys_.AtConsole()) return;
   if (visit_clock_.CheckTimeWarning() != TimeWarning::None) {
     // As the idle warning: a bell for the caller, the sysop's status row in red.
     RingBell();
     minutes_shown_ = -1;
   }
   if (visit_clock_.MinutesLeft() != minutes_shown_) ShowTimeLeft();
+}
+
+void Terminal::ShowTimeLeft() {
+  minutes_shown_ = visit_clock_.MinutesLeft();
+  status_row_.SetMinutes(minutes_shown_);
+  DrawStatusRow();
 }
 
 void Terminal::TimeExpired() {

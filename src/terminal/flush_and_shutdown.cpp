@@ -11,7 +11,7 @@ constexpr double kLastBytesPatience = 2;
 }  // namespace
 
 void Terminal::Flush() {
-  if (console_attached_ && (!local_out_.empty() || console_->HeldOutputFd() >= 0)) {
+  if (run_ != Run::Unattached && (!local_out_.empty() || console_->HeldOutputFd() >= 0)) {
     console_->Write(local_out_);
     local_out_.clear();
   }
@@ -54,12 +54,12 @@ bool Terminal::WaitForRoom() {
 }
 
 void Terminal::Shutdown() {
-  if (console_attached_ && !local_out_.empty()) console_->Write(local_out_);
+  if (run_ != Run::Unattached && !local_out_.empty()) console_->Write(local_out_);
   local_out_.clear();
   // What the caller has not got yet still goes, unless the line is gone or stays held.
   const double give_up = clock_.MonotonicSeconds() + kLastBytesPatience;
   sender_.SendGathered(
-      *link_, {.go_on = [this] { return LocalMode || !link_->CarrierLost(); },
+      *link_, {.go_on = [this] { return LocalVisit() || !link_->CarrierLost(); },
                .wait_for_room =
                    [this, give_up] {
                      // A board that signals the end wants the line back now, not after a pause.
@@ -68,7 +68,7 @@ void Terminal::Shutdown() {
                      return true;
                    },
                .give_up = [] {}});
-  if (port_open_) link_->Close();
+  link_->Close();
   console_->Restore();
 }
 

@@ -5,8 +5,10 @@
 
 #include "terminal_test_kit.h"
 
-// Every wait for a key watches the caller's time, so no input holds a node past it; a sysop's
-// idle time-out ends a wait sooner, after a warning, and a key starts it again.
+// The visit's clock as the terminal keeps it: the end of the caller's time, its message and
+// the pause after it. Every wait for a key watches the caller's time, so no input holds a
+// node past it; a sysop's idle time-out ends a wait sooner, after a warning, and a key starts
+// it again.
 
 namespace {
 
@@ -104,3 +106,70 @@ TEST(KeyWaitTimes, TheNearerOfTheTimeLimitAndTheIdleTimeOutEndsTheWait) {
 }
 
 }  // namespace
+
+TEST(TimeLimit, ExpiryShowsTheMessageWaitsTwoSecondsAndBlanksTheStatusRow) {
+  struct Case {
+    bool ansi;
+    std::string message;
+  };
+  const Case cases[] = {{true, kTimeUp}, {false, "\r\n\r\nTime Has EXPIRED\r\n\r\n"}};
+  for (const Case& c : cases) {
+    TestDoor t(TestDoor::Line::Remote);
+    t.door.term.AnsiEnabled = c.ansi;
+    t.door.term.ShowCallerLine("ann lee", "Dragon", " on port 1 at 2400");
+    t.door.term.SetTimeLimit(60);
+    t.console->PauseFor(120);
+    t.console->Type("y");
+    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "Yy"); }));
+    EXPECT_EQ(t.links.link.sent, " " + c.message);
+    EXPECT_NEAR(t.clock.MonotonicSeconds(), 1062, 0.5) << "expired at 60, then 2 seconds";
+    const Screen local = t.LocalScreen();
+    EXPECT_EQ(local.Row(25), "");
+    EXPECT_EQ(local.Row(3), "Time Has EXPIRED");
+    EXPECT_EQ(local.Colour(3, 1), c.ansi ? 28 : 7);
+  }
+}
+
+TEST(TimeLimit, ZeroSecondsEndsAtTheFirstLineOrMenu) {
+  {
+    TestDoor t(TestDoor::Line::Remote);
+    t.door.term.SetTimeLimit(0);
+    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.PrintLine("Hi", false, true); }));
+    EXPECT_EQ(t.links.link.sent, "Hi\r\n" + kTimeUp);
+  }
+  {
+    TestDoor t(TestDoor::Line::Remote);
+    t.door.term.SetTimeLimit(0);
+    t.console->Type("y");
+    EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "Yy"); }))
+        << "the time is looked at even with a key waiting";
+    EXPECT_EQ(t.links.link.sent, " " + kTimeUp);
+  }
+}
+
+TEST(TimeLimit, AVisitAcrossMidnightIsTimedByItsLength) {
+  TestDoor t;
+  t.clock = FakeClock("12-22-2026", 86390);
+  t.door.term.SetTimeLimit(60);
+  t.console->PauseFor(30);
+  t.console->Type("a");
+  t.console->PauseFor(40);
+  t.console->Type("b");
+  EXPECT_EQ(t.door.term.HotKeyPrompt(" ", "", "ab"), "a");
+  EXPECT_EQ(t.clock.DateText(), "12-23-2026");
+  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.HotKeyPrompt(" ", "", "ab"); }));
+  EXPECT_NE(t.LocalScreen().Dump().find("Time Has EXPIRED"), std::string::npos);
+}
+
+TEST(TimeLimit, TheSecondsAfterTheMessageDrainTheKeys) {
+  TestDoor t(TestDoor::Line::Remote);
+  t.door.term.SetTimeLimit(0);
+  t.console->Type("abc");
+  t.links.link.Receive("xy");
+  const double start = t.clock.MonotonicSeconds();
+  EXPECT_TRUE(t.RunToExit([](dozey::Door& d) { d.term.PrintLine("Hi", false, true); }));
+  EXPECT_NEAR(t.clock.MonotonicSeconds() - start, 2, 0.5);
+  EXPECT_EQ(t.console->ReadKey(), "");
+  EXPECT_FALSE(t.links.link.Waiting());
+  EXPECT_EQ(CallerBytes(t), "Hi\r\n" + kTimeUp) << "drained keys are not echoed";
+}

@@ -1,4 +1,4 @@
-#include "terminal/utilities.h"
+#include "terminal/error_log.h"
 
 #include <gtest/gtest.h>
 
