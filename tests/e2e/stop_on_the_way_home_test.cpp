@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
+#include <thread>
+
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
 
@@ -39,6 +42,9 @@ TEST(StopOnTheWayHome, ASigtermInTheFarewellStillHandsTheDreamOver) {
   door.Send("Q");
   ASSERT_TRUE(door.ReadUntil(std::string(kFarewell) + "Demo Board", kScreenTimeoutMs))
       << door.screen().Dump();
+  // Into the farewell's three-second pause: a stop that comes while the farewell's bytes are
+  // still being seen out counts as one before it, as a hang-up there does.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(door.pid(), SIGTERM);
   ExpectCleanExit(door.WaitForExit(kExitTimeoutMs));
 
