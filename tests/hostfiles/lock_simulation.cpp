@@ -485,6 +485,8 @@ void Node::Run(int rounds) {
     }
   } catch (const Killed&) {
     // Dead: what it left stays as it left it.
+  } catch (const dozey::FileError& error) {
+    board_.Fail(Name() + " ended on a file error: " + error.what());
   }
   std::lock_guard<std::mutex> lock(board_.mutex);
   state = State::Done;
