@@ -6,13 +6,26 @@
 namespace dozey {
 
 struct Door;
+class HostFiles;
 
 inline constexpr const char* kDayStampFileName = "DOZEY.DTE";
 
-// The player's record (PlayerNumber + 1) of DOZEY.DTE, read under the file's lock.
-std::int32_t ReadDayStamp(Door& door);
+// The player's record of DOZEY.DTE, and what the daily gate found there.
+struct DayRecord {
+  std::string path;
+  long record = 1;
+  std::int32_t at_gate = 0;     // the record as the gate read it
+  std::int32_t gate_today = 0;  // today's number as the gate counted it
+};
+// The record of the visit's player: PlayerNumber + 1.
+DayRecord DayRecordOf(const Door& door);
+
+// The player's record, read under the file's lock.
+std::int32_t ReadDayStamp(HostFiles& files, const DayRecord& day);
+std::int32_t ReadDayStamp(Door& door);  // on the disk
 
 // A day number into the player's record under the file's lock, on the disk itself.
+void WriteDayStamp(HostFiles& files, const DayRecord& day, std::int32_t day_number);
 void WriteDayStamp(Door& door, std::int32_t day_number);
 
 // A node's claim on the player's record for `today`, its own by `draw` (a fresh one each
@@ -39,7 +52,7 @@ class DayHandOver {
  public:
   // One hold: the record looked at and, when this node is to credit, claimed. With nothing
   // to credit here the stamp is written in the same hold.
-  DayHandOver(Door& door, std::int32_t today, bool has_credits);
+  DayHandOver(HostFiles& files, DayRecord day, std::int32_t today, bool has_credits);
   // A claim never stamped (a credit failed) goes back to what the record held, unless
   // another node has written the record since.
   ~DayHandOver();
@@ -51,7 +64,8 @@ class DayHandOver {
   void Stamp();
 
  private:
-  Door& door_;
+  HostFiles& files_;
+  DayRecord day_;
   std::int32_t today_;
   std::int32_t found_ = 0;
   std::int32_t claim_ = 0;

@@ -1,7 +1,9 @@
 #include "hostfiles/locked_append.h"
 
-#include "hostfiles/lock_file.h"
-#include "platform/files/file_tail.h"
+#include <memory>
+
+#include "hostfiles/disk_host_files.h"
+#include "lock/held_lock.h"
 #include "platform/files/files.h"
 
 namespace dozey {
@@ -12,41 +14,43 @@ namespace {
 // files line by line, and a line cut short by a power cut (or a run of zeros where its bytes
 // had not reached the disk) would otherwise take the first new line into itself. The bytes
 // already there are WYRM's and stay; a lone CR gets the LF it lost, anything else a CR LF.
-std::string LineEndOwed(const std::string& path) {
-  const std::string end = ReadFileEnd(path, 1);
+std::string LineEndOwed(HostFiles& files, const std::string& path) {
+  const std::string end = files.ReadFileEnd(path, 1);
   if (end.empty() || end == "\n") return "";
   return end == "\r" ? "\n" : "\r\n";
 }
 
 // The lines in one write, or the file cut back to its length before them.
-void AppendWhole(const std::string& path, const std::string& bytes, Durability durability) {
-  AppendFile file(path);
-  const unsigned long long before = file.Length();
+void AppendWhole(HostFiles& files, const std::string& path, const std::string& bytes,
+                 Durability durability) {
+  const std::unique_ptr<OpenAppendFile> file = files.OpenForAppending(path);
+  const unsigned long long before = file->Length();
   try {
-    file.Append(bytes);
-    if (durability == Durability::OnDisk) file.FlushToDisk();
-    file.Close();
+    file->Append(bytes);
+    if (durability == Durability::OnDisk) file->FlushToDisk();
+    file->Close();
   } catch (const FileError&) {
-    file.CutBackTo(before);
+    file->CutBackTo(before);
     throw;
   }
 }
 
 }  // namespace
 
-void AppendLinesLocked(Terminal& term, const std::string& path,
+void AppendLinesLocked(HostFiles& files, const std::string& path,
                        const std::vector<std::string>& lines, Durability durability) {
   std::string lines_bytes;
   for (const std::string& line : lines) lines_bytes.append(line).append("\r\n");
-  FileLock lock(term, path);
-  const bool new_file = !NamePresent(path);
+  HeldLock lock(files.Wait(), files.Locks(), path);
+  const bool new_file = !files.NamePresent(path);
   try {
-    AppendWhole(path, (new_file ? "" : LineEndOwed(path)) + lines_bytes, durability);
+    AppendWhole(files, path, (new_file ? "" : LineEndOwed(files, path)) + lines_bytes,
+                durability);
   } catch (const FileError&) {
     // What was not there before goes again, once closed, rather than stay as an empty file.
     if (new_file) {
       try {
-        RemoveFile(path);
+        files.RemoveFile(path);
       } catch (const FileError&) {
         // It stays empty, as cut back.
       }
@@ -54,6 +58,12 @@ void AppendLinesLocked(Terminal& term, const std::string& path,
     throw;
   }
   lock.Unlock();
+}
+
+void AppendLinesLocked(Terminal& term, const std::string& path,
+                       const std::vector<std::string>& lines, Durability durability) {
+  DiskHostFiles files(term);
+  AppendLinesLocked(files, path, lines, durability);
 }
 
 }  // namespace dozey

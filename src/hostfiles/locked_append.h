@@ -5,6 +5,7 @@
 
 namespace dozey {
 
+class HostFiles;
 class Terminal;
 
 // Whether appended lines must be on the disk itself before the program goes on.
@@ -16,6 +17,9 @@ enum class Durability { Cached, OnDisk };
 // append made it, still under the lock, and the failure ends the run through the error trap.
 // They always begin on a line of their own: a file whose last line a power cut left without
 // its line end gets that line end first.
+void AppendLinesLocked(HostFiles& files, const std::string& path,
+                       const std::vector<std::string>& lines, Durability durability);
+// The same on the disk, the lock waited for on the node's terminal.
 void AppendLinesLocked(Terminal& term, const std::string& path,
                        const std::vector<std::string>& lines,
                        Durability durability = Durability::Cached);

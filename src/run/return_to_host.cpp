@@ -4,9 +4,10 @@
 #include "door/dream_self.h"
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
+#include "hostfiles/day_credits.h"
 #include "hostfiles/day_number.h"
 #include "hostfiles/day_stamp_file.h"
-#include "hostfiles/locked_append.h"
+#include "hostfiles/disk_host_files.h"
 
 namespace dozey {
 
@@ -45,14 +46,8 @@ void ReturnToHost(Door& door) {
   // is written that the next visit of the same day would write again.
   const std::int32_t today = DayNumberOfDateText(door.clock.DateText());
   const auto steps = CreditSteps(door.self, door.player.FullName);
-  DayHandOver day(door, today, !steps.empty());
-  if (day.CreditsHere()) {
-    // Each step's lines are on the disk before the next step, and all of them before the
-    // stamp: a power cut must never leave a stamp whose credits are lost.
-    for (const auto& step : steps) {
-      AppendLinesLocked(term, door.player.MailFile, step, Durability::OnDisk);
-    }
-    day.Stamp();
+  DiskHostFiles files(term);
+  if (CreditTheDay(files, DayRecordOf(door), today, steps, door.player.MailFile)) {
     door.record.credited = true;
   }
   term.StopHoldingOn();

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "hostfiles/disk_host_files.h"
 #include "platform/files/files.h"
 #include "support/test_door.h"
 #include "terminal/terminal_test_kit.h"
@@ -92,8 +93,9 @@ TEST_F(DayStampFileTest, TwoNodesAfterADeadNodesClaimCreditOnce) {
     t.door.player.StampAtGate = dead;
     t.door.player.TodayNumber = kToday;
     {
-      dozey::DayHandOver first(t.door, kToday, true);
-      dozey::DayHandOver second(t.door, kToday, true);
+      dozey::DiskHostFiles files(t.door.term);
+      dozey::DayHandOver first(files, dozey::DayRecordOf(t.door), kToday, true);
+      dozey::DayHandOver second(files, dozey::DayRecordOf(t.door), kToday, true);
       EXPECT_TRUE(first.CreditsHere());
       EXPECT_FALSE(second.CreditsHere()) << "both nodes credit the day";
       first.Stamp();

@@ -26,12 +26,14 @@ std::string ClaimSuffix(const FileVersion& stale) {
 std::optional<FileVersion> LookAtLockFile(const std::string& path) {
   if (path.empty()) throw FileError("no file name given");
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0) {
+  if (lstat(path.c_str(), &status) != 0) {
     if (errno == ENOENT) return std::nullopt;
     ThrowFileError("cannot look at", path);
   }
   if (S_ISDIR(status.st_mode)) ThrowFileError("cannot use", path, EISDIR);
-  if (!S_ISREG(status.st_mode)) throw FileError("cannot use " + path + ": not a plain file");
+  if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+    throw FileError("cannot use " + path + ": not a plain file");
+  }
   return VersionFrom(status);
 }
 

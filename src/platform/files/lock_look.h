@@ -9,7 +9,9 @@ namespace dozey {
 
 // A lock file as a look at its name shows it, without opening it: a file that another node
 // holds open when its maker removes it stays behind on a FUSE mount as a hidden file.
-// Nothing when there is no file; a name that cannot be a plain file is a FileError.
+// Nothing when there is no file; a name that cannot be a plain file is a FileError. A
+// symbolic link there is the lock file itself, never followed: only the name holds a lock, so
+// a link any account planted holds it as a file would, is counted out as one, and goes itself.
 std::optional<FileVersion> LookAtLockFile(const std::string& path);
 
 // An empty lock file changed so lately that its maker may still be writing its bytes: an
