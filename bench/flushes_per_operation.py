@@ -202,7 +202,7 @@ def main():
         host.fresh_player(NODE)
         host.write(MAIL, b"`b500\r\n")
         flush_row("a visit with gains (gold sent home), the mail file there",
-                  visit(strace, host, with_gains), 3)
+                  visit(strace, host, with_gains), 4)
         host.fresh_player(NODE)
         flush_row("the same visit, the mail file made by it", visit(strace, host, with_gains), 4)
         news = os.path.join(host.path, "LOGNOW.TXT")

@@ -1,5 +1,6 @@
 #include "hostfiles/disk_host_files.h"
 
+#include "platform/files/disk_flush.h"
 #include "platform/files/file_tail.h"
 #include "platform/files/files.h"
 #include "platform/files/record_file.h"
@@ -55,6 +56,10 @@ std::string DiskHostFiles::ReadFileEnd(const std::string& path, std::size_t limi
 }
 
 void DiskHostFiles::RemoveFile(const std::string& path) { dozey::RemoveFile(path); }
+
+void DiskHostFiles::FlushDirectoryOfFile(const std::string& path) {
+  dozey::FlushDirectoryOfFile(path);
+}
 
 std::uint32_t DiskHostFiles::FreshDraw() { return dozey::FreshDraw(); }
 

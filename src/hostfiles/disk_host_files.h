@@ -20,6 +20,7 @@ class DiskHostFiles final : public HostFiles {
   bool NamePresent(const std::string& path) override;
   std::string ReadFileEnd(const std::string& path, std::size_t limit) override;
   void RemoveFile(const std::string& path) override;
+  void FlushDirectoryOfFile(const std::string& path) override;
   std::uint32_t FreshDraw() override;
 
  private:

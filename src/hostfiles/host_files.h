@@ -47,6 +47,7 @@ class HostFiles {
   virtual bool NamePresent(const std::string& path) = 0;
   virtual std::string ReadFileEnd(const std::string& path, std::size_t limit) = 0;
   virtual void RemoveFile(const std::string& path) = 0;
+  virtual void FlushDirectoryOfFile(const std::string& path) = 0;
   // 32 bits that two nodes draw alike only by chance (see platform/process/fresh_draw.h).
   virtual std::uint32_t FreshDraw() = 0;
 };

@@ -37,7 +37,7 @@ void AppendWhole(HostFiles& files, const std::string& path, const std::string& b
 
 }  // namespace
 
-void AppendLinesLocked(HostFiles& files, const std::string& path,
+bool AppendLinesLocked(HostFiles& files, const std::string& path,
                        const std::vector<std::string>& lines, Durability durability) {
   std::string lines_bytes;
   for (const std::string& line : lines) lines_bytes.append(line).append("\r\n");
@@ -58,6 +58,7 @@ void AppendLinesLocked(HostFiles& files, const std::string& path,
     throw;
   }
   lock.Unlock();
+  return new_file;
 }
 
 void AppendLinesLocked(Terminal& term, const std::string& path,

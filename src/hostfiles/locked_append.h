@@ -16,8 +16,8 @@ enum class Durability { Cached, OnDisk };
 // full disk, a size limit), it is cut back to its length before, or removed again when this
 // append made it, still under the lock, and the failure ends the run through the error trap.
 // They always begin on a line of their own: a file whose last line a power cut left without
-// its line end gets that line end first.
-void AppendLinesLocked(HostFiles& files, const std::string& path,
+// its line end gets that line end first. True when this append made the file.
+bool AppendLinesLocked(HostFiles& files, const std::string& path,
                        const std::vector<std::string>& lines, Durability durability);
 // The same on the disk, the lock waited for on the node's terminal.
 void AppendLinesLocked(Terminal& term, const std::string& path,

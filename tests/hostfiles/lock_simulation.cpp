@@ -111,6 +111,7 @@ class Node final : public dozey::LockFiles, public dozey::LockWait, public dozey
   bool NamePresent(const std::string& path) override;
   std::string ReadFileEnd(const std::string& path, std::size_t limit) override;
   std::uint32_t FreshDraw() override { return static_cast<std::uint32_t>(draws_()); }
+  void FlushDirectoryOfFile(const std::string& path) override;
 
   // Hands the baton back until picked; throws once the node is dead.
   void Step(const std::string& what, double wake = 0);
@@ -361,6 +362,11 @@ std::optional<dozey::MadeFile> Node::CreateExclusive(const std::string& path,
   board_.disk.Write(made, 0, std::string(bytes));
   board_.Note(Name() + " creates " + path + ": " + Describe(made.version));
   return dozey::MadeFile{made.version, false};
+}
+
+void Node::FlushDirectoryOfFile(const std::string& path) {
+  Step("flushes the directory of " + path);
+  board_.disk.FlushDirectory();
 }
 
 void Node::RemoveFile(const std::string& path) {
