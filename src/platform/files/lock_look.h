@@ -8,7 +8,8 @@
 namespace dozey {
 
 // A lock file as a look at its name shows it, without opening it: a file that another node
-// holds open when its maker removes it stays behind on a FUSE mount as a hidden file.
+// holds open when its maker removes it stays behind on a FUSE mount as a hidden file. The
+// look asks the disk itself, not what the kernel remembers of the name.
 // Nothing when there is no file; a name that cannot be a plain file is a FileError.
 std::optional<FileVersion> LookAtLockFile(const std::string& path);
 
