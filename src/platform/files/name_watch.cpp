@@ -1,6 +1,8 @@
 #include "platform/files/name_watch.h"
 
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -48,6 +50,15 @@ constexpr std::uint32_t kGoing = IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_
 // A name of the directory removed, renamed away, or replaced by a file renamed over it.
 constexpr std::uint32_t kNameGoing = IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
 
+// Whether a file stands under the name, asked of the disk itself: the kernel may still show
+// a file that went under another spelling of its name.
+bool OnTheDisk(const std::string& path) {
+  struct statx status {};
+  return statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_TYPE,
+               &status) == 0 ||
+         errno != ENOENT;
+}
+
 std::string NameIn(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -62,9 +73,8 @@ NameWatch::NameWatch(const std::string& path) {
   if (place == Place::Share) return;
   fd_ = Descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC), true);
   // Without the directory's watch the file's own still serves the spelling it was made under.
-  if (place == Place::Fuse && fd_.valid()) {
-    directory_ = inotify_add_watch(fd_.fd(), dir.c_str(), kNameGoing);
-  }
+  fuse_ = place == Place::Fuse;
+  if (fuse_ && fd_.valid()) directory_ = inotify_add_watch(fd_.fd(), dir.c_str(), kNameGoing);
 }
 
 bool NameWatch::Follow(const std::string& path) {
@@ -76,7 +86,9 @@ bool NameWatch::Follow(const std::string& path) {
   followed_ = watch;
   // A file this node may see but not read (another user's, mode 0600) or a full table of
   // watches is no file gone: it is looked at on the clock, as on a share.
-  return watch >= 0 || error != ENOENT;
+  if (watch < 0) return error != ENOENT;
+  // Looked at once the watch stands, so that its going afterwards is never missed.
+  return !fuse_ || OnTheDisk(path);
 }
 
 bool NameWatch::Went() {

@@ -23,7 +23,8 @@ class NameWatch {
   // Readable once the followed file may have gone; negative when there is no watch.
   int fd() const { return fd_.fd(); }
   // Follows the file now under `path`, a name in the same directory, in place of the one
-  // followed before; false when there is none (it has gone already). True where there is no
+  // followed before; false when there is none (it has gone already, which on FUSE is asked
+  // of the disk, past what the kernel still shows under the name). True where there is no
   // watch, and where the file cannot be watched: its going then shows only at the next look
   // on the clock.
   bool Follow(const std::string& path);
@@ -34,6 +35,7 @@ class NameWatch {
  private:
   Descriptor fd_;
   int followed_ = -1;   // the watch of the file followed now
+  bool fuse_ = false;
   int directory_ = -1;  // the watch of its directory, on FUSE
   std::string name_;    // its name in upper case, as the directory's events are matched
 };

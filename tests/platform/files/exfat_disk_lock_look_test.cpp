@@ -21,8 +21,8 @@ bool Readable(int fd) {
 
 // On exFAT through exfat-fuse, a lock made and removed by this machine under one spelling
 // while a waiting node looks at it and follows it under another, as nodes that found the
-// guarded file under different spellings do: the wait wakes at once, and the look that
-// follows finds the name free, with no second of the kernel's memory of it in between.
+// guarded file under different spellings do: the wait wakes at once, and the look and the
+// watch that follow find the name free, with no second of the kernel's memory of it between.
 TEST(LockOnAnExfatDisk, GoingUnderAnotherSpellingWakesTheWaitAndShowsAtOnce) {
   struct Case {
     const char* made_as;
@@ -52,6 +52,7 @@ TEST(LockOnAnExfatDisk, GoingUnderAnotherSpellingWakesTheWaitAndShowsAtOnce) {
     EXPECT_TRUE(Readable(watch.fd()));
     EXPECT_TRUE(watch.Went());
     EXPECT_EQ(dozey::LookAtLockFile(disk / c.followed_as), std::nullopt);
+    EXPECT_FALSE(watch.Follow(disk / c.followed_as)) << "nothing there to follow";
   }
 }
 
