@@ -10,7 +10,7 @@ namespace dozey {
 // replaced by another file renamed over it). The file itself is watched, not its directory,
 // so the comings and goings of every other file there (other locks, WYRM's own files) never
 // wake the wait. On a FUSE disk the directory is watched as well, for the name in any case:
-// a driver of a disk that ignores case (exFAT, NTFS) cannot tell the kernel that two
+// a driver of a disk that ignores case (exFAT) cannot tell the kernel that two
 // spellings are one name, so the kernel keeps a file of its own for each spelling looked up,
 // and a removal under one never reaches the file followed under another. The kernel reports
 // only this machine's changes: on a network share (NFS, SMB) there is no watch, and there as
