@@ -10,9 +10,9 @@ namespace dozey {
 // replaced by another file renamed over it). The file itself is watched, not its directory,
 // so the comings and goings of every other file there (other locks, WYRM's own files) never
 // wake the wait. On a FUSE disk the directory is watched as well, for the name in any case:
-// a driver of a disk that ignores case (exFAT) cannot tell the kernel that two
-// spellings are one name, so the kernel keeps a file of its own for each spelling looked up,
-// and a removal under one never reaches the file followed under another. The kernel reports
+// a driver of a disk that ignores case (exFAT) cannot tell the kernel that two spellings are
+// one name, so the kernel keeps a file of its own for each spelling looked up, and a removal
+// under one never reaches the file followed under another. The kernel reports
 // only this machine's changes: on a network share (NFS, SMB) there is no watch, and there as
 // on FUSE (sshfs) a waiter keeps looking on its own clock for what another machine does.
 class NameWatch {
