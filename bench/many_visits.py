@@ -63,6 +63,7 @@ class Node:
         self.mark = 0
         self.waits = []          # seconds of each lock wait
         self.waiting_since = None
+        self.scanned = 0         # where the stream was looked through for waits
         with open(os.path.join(host, "INFO.%d" % (index % 10)), "wb") as info:
             info.write(drop_file(self.player, self.last_name, self.alias))
         self.fd, door_side = pty.openpty()
@@ -96,13 +97,29 @@ class Node:
         now = time.monotonic()
         before = len(self.stream)
         self.stream += data
-        recent = self.stream[max(0, before - 64):]
-        if self.waiting_since is None and WAITING in recent:
-            self.waiting_since = now
-        elif self.waiting_since is not None and (COVERED in recent or b"Locking regardless" in recent):
-            self.waits.append(now - self.waiting_since)
-            self.waiting_since = None
+        self.note_waits(max(self.scanned, before - len(COVERED)), now)
         self.advance()
+
+    def note_waits(self, at, now):
+        """Each lock wait begun or ended in the stream from `at` on, in their order: a wait
+        that begins and ends within one read lasts no time, not until the next wait's end."""
+        while True:
+            if self.waiting_since is None:
+                found = self.stream.find(WAITING, at)
+                if found < 0:
+                    break
+                self.waiting_since = now
+                at = found + len(WAITING)
+            else:
+                ends = [found for found in (self.stream.find(COVERED, at),
+                                            self.stream.find(b"Locking regardless", at))
+                        if found >= 0]
+                if not ends:
+                    break
+                self.waits.append(now - self.waiting_since)
+                self.waiting_since = None
+                at = min(ends) + 1
+        self.scanned = at
 
     def advance(self):
         while self.steps:

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <ctime>
@@ -25,16 +26,22 @@ std::string ClaimSuffix(const FileVersion& stale) {
 
 std::optional<FileVersion> LookAtLockFile(const std::string& path) {
   if (path.empty()) throw FileError("no file name given");
-  struct stat status {};
-  if (lstat(path.c_str(), &status) != 0) {
+  // Asked of the disk itself, past what the kernel remembers of the name: on a FUSE disk
+  // that ignores case, a lock removed under another spelling still shows for a second under
+  // this one, and on a share another machine's removal shows only once the cache is old.
+  struct statx status {};
+  if (statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS,
+            &status) != 0) {
     if (errno == ENOENT) return std::nullopt;
     ThrowFileError("cannot look at", path);
   }
-  if (S_ISDIR(status.st_mode)) ThrowFileError("cannot use", path, EISDIR);
-  if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+  if (S_ISDIR(status.stx_mode)) ThrowFileError("cannot use", path, EISDIR);
+  if (!S_ISREG(status.stx_mode) && !S_ISLNK(status.stx_mode)) {
     throw FileError("cannot use " + path + ": not a plain file");
   }
-  return VersionFrom(status);
+  return FileVersion{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino,
+                     static_cast<long long>(status.stx_size), status.stx_mtime.tv_sec,
+                     static_cast<long>(status.stx_mtime.tv_nsec)};
 }
 
 bool MayStillBeWritten(const FileVersion& empty_lock) {

@@ -8,7 +8,8 @@
 namespace dozey {
 
 // A lock file as a look at its name shows it, without opening it: a file that another node
-// holds open when its maker removes it stays behind on a FUSE mount as a hidden file.
+// holds open when its maker removes it stays behind on a FUSE mount as a hidden file. The
+// look asks the disk itself, not what the kernel remembers of the name.
 // Nothing when there is no file; a name that cannot be a plain file is a FileError. A
 // symbolic link there is the lock file itself, never followed: only the name holds a lock, so
 // a link any account planted holds it as a file would, is counted out as one, and goes itself.
