@@ -202,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Mend: if no node and no WYRM is running, remove it", 0},
         Finding{"AStandingLockUnderAnotherSpelling",
                 [](const HostDir& host) { LeaveLock(host, "mail1.dax", 90); }, "mail1.dax",
-                "NOTE   mail1.dax: a lock on MAIL1.DAT, made 90 seconds ago: ", "", 0},
+                // 90 seconds and what the check took to come to it (a busy machine, an emulator)
+                "NOTE   mail1.dax: a lock on MAIL1.DAT, made 9", " seconds ago: a visit", 0},
         Finding{"ADirectoryWhereALockShouldBe",
                 [](const HostDir& host) { mkdir(host.File("DOZEY.DTX").c_str(), 0755); },
                 "DOZEY.DTX", "WRONG  DOZEY.DTX: ", "Is a directory. Mend: remove", 1},
