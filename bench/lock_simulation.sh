@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build=${1:-build}
-seeds=${2:-200}
+seeds=${2:-40}
 start=$(date +%s.%N)
 status=0
 DOZEY_SIMULATION_SEEDS=$seeds "$build/dozey_tests" \

@@ -53,6 +53,7 @@ class Node(many_visits.Node):
         self.mark = 0
         self.waits = []
         self.waiting_since = None
+        self.scanned = 0
         with open(os.path.join(host, "INFO.%d" % (index % 10)), "wb") as info:
             info.write(drop_file(self.player, "lee" + letters(index), self.alias))
         self.fd, door_side = pty.openpty()
