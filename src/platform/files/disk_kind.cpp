@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <array>
-#include <fstream>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "platform/files/file_errors.h"
+#include "platform/files/system_file.h"
 
 namespace dozey {
 
@@ -23,6 +25,23 @@ Disk::Kind KindOf(const std::string& type) {
     if (type == share) return Disk::Kind::Share;
   }
   return Disk::Kind::Local;
+}
+
+// A machine with thousands of mounts (containers) still has its table read whole.
+constexpr std::size_t kMostMountTableBytes = 16 << 20;
+
+// A line of the mount table, in its fields between blanks.
+std::vector<std::string_view> FieldsOf(std::string_view line) {
+  std::vector<std::string_view> fields;
+  while (!line.empty()) {
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    line.remove_prefix(start);
+    const std::size_t end = std::min(line.find(' '), line.size());
+    fields.push_back(line.substr(0, end));
+    line.remove_prefix(end);
+  }
+  return fields;
 }
 
 // The mount table escapes blanks and the like in a path as \ and three octal digits.
@@ -49,17 +68,13 @@ Disk DiskOf(const std::string& dir) {
   // Each line: id, parent id, major:minor, root, mount point, options, optional fields, "-",
   // type, source, super options. The last mount of the device is the one that shows.
   Disk disk{Disk::Kind::Local, "unknown", ""};
-  std::ifstream table("/proc/self/mountinfo");
-  for (std::string line; std::getline(table, line);) {
-    std::istringstream fields(line);
-    std::string id, parent, numbers, root, mount_point;
-    fields >> id >> parent >> numbers >> root >> mount_point;
-    if (numbers != device) continue;
-    for (std::string field; fields >> field && field != "-";) {
-    }
-    std::string type;
-    fields >> type;
-    disk = Disk{KindOf(type), type, Unescaped(mount_point)};
+  const std::string table = ReadSystemFile("/proc/self/mountinfo", kMostMountTableBytes);
+  for (const std::string_view line : LinesOf(table)) {
+    const std::vector<std::string_view> fields = FieldsOf(line);
+    if (fields.size() < 5 || fields[2] != device) continue;
+    const auto dash = std::find(fields.begin() + 5, fields.end(), "-");
+    const std::string type = dash + 1 < fields.end() ? std::string(dash[1]) : "";
+    disk = Disk{KindOf(type), type, Unescaped(std::string(fields[4]))};
   }
   return disk;
 }

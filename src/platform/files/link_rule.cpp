@@ -5,14 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <deque>
-#include <fstream>
 #include <optional>
 
 #include "platform/files/file_errors.h"
 #include "platform/files/files.h"
+#include "platform/files/system_file.h"
 
 namespace dozey {
 
@@ -20,18 +20,20 @@ namespace {
 
 // As many links in a row as the system itself follows before it gives up (ELOOP).
 constexpr int kMostLinksFollowed = 40;
+// Far more than any board's list of accounts.
+constexpr std::size_t kMostAccountBytes = 4 << 20;
 
 // The account's name, as the sysop knows it, beside its number.
 std::string AccountOf(uid_t uid) {
   std::string account = "user " + std::to_string(uid);
-  std::ifstream accounts("/etc/passwd");
-  for (std::string line; std::getline(accounts, line);) {
+  const std::string accounts = ReadSystemFile("/etc/passwd", kMostAccountBytes);
+  for (const std::string_view line : LinesOf(accounts)) {
     const std::size_t name_end = line.find(':');
     const std::size_t uid_at = line.find(':', name_end + 1);
     if (name_end == std::string::npos || uid_at == std::string::npos) continue;
-    if (line.compare(uid_at + 1, line.find(':', uid_at + 1) - uid_at - 1,
-                     std::to_string(uid)) == 0) {
-      return account + " (" + line.substr(0, name_end) + ")";
+    if (line.substr(uid_at + 1, line.find(':', uid_at + 1) - uid_at - 1) ==
+        std::to_string(uid)) {
+      return account + " (" + std::string(line.substr(0, name_end)) + ")";
     }
   }
   return account;
