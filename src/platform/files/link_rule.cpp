@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "platform/files/file_errors.h"
-#include "platform/files/files.h"
 
 namespace dozey {
 
