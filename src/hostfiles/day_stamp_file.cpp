@@ -8,7 +8,8 @@
 #include "hostfiles/disk_host_files.h"
 #include "hostfiles/host_files.h"
 #include "lock/held_lock.h"
-#include "platform/files/files.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/host_path.h"
 
 namespace dozey {
 

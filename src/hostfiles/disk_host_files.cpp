@@ -1,8 +1,9 @@
 #include "hostfiles/disk_host_files.h"
 
 #include "platform/files/disk_flush.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/file_tail.h"
-#include "platform/files/files.h"
+#include "platform/files/host_path.h"
 #include "platform/files/record_file.h"
 #include "platform/process/fresh_draw.h"
 

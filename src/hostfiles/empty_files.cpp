@@ -1,6 +1,6 @@
 #include "hostfiles/empty_files.h"
 
-#include "platform/files/files.h"
+#include "platform/files/file_ops.h"
 
 namespace dozey {
 

@@ -22,7 +22,7 @@ class OpenRecordFile {
   virtual void PutBack() noexcept = 0;
 };
 
-// A file open to be appended to (see AppendFile in platform/files/files.h).
+// A file open to be appended to (see AppendFile in platform/files/file_ops.h).
 class OpenAppendFile {
  public:
   virtual ~OpenAppendFile() = default;

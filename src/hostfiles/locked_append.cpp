@@ -4,7 +4,7 @@
 
 #include "hostfiles/disk_host_files.h"
 #include "lock/held_lock.h"
-#include "platform/files/files.h"
+#include "platform/files/file_errors.h"
 
 namespace dozey {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/files/disk_flush.h"
-#include "platform/files/files.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/replace_file.h"
 #include "platform/files/letter_case.h"
 

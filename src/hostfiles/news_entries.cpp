@@ -2,7 +2,7 @@
 
 #include "door/door.h"
 #include "hostfiles/locked_append.h"
-#include "platform/files/files.h"
+#include "platform/files/host_path.h"
 
 namespace dozey {
 

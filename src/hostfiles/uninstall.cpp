@@ -11,7 +11,8 @@
 #include "hostfiles/set_up_screen.h"
 #include "hostfiles/sysop_answers.h"
 #include "platform/files/disk_flush.h"
-#include "platform/files/files.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/host_path.h"
 #include "platform/files/temporary_file.h"
 
 namespace dozey {

@@ -1,6 +1,7 @@
 #include "lock/lock_files.h"
 
 #include "platform/files/any_case_names.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/lock_look.h"
 #include "platform/files/name_watch.h"
 #include "platform/files/temporary_file.h"

@@ -8,7 +8,8 @@
 
 #include "lock/lock_files.h"
 #include "lock/lock_wait.h"
-#include "platform/files/files.h"
+#include "platform/files/exclusive_create.h"
+#include "platform/files/file_errors.h"
 #include "platform/files/lock_look.h"
 
 namespace dozey {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/exclusive_create.h"
 #include "platform/files/file_version.h"
-#include "platform/files/files.h"
 
 namespace dozey {
 

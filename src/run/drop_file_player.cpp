@@ -1,7 +1,7 @@
 #include "run/drop_file_player.h"
 
 #include "door/player_state.h"
-#include "platform/files/files.h"
+#include "platform/files/file_errors.h"
 #include "run/drop_file.h"
 
 namespace dozey {

@@ -4,7 +4,7 @@
 #include "door/screen_frame.h"
 #include "door/screen_kit.h"
 #include "dream/town_square.h"
-#include "platform/files/files.h"
+#include "platform/files/host_path.h"
 #include "run/return_to_host.h"
 #include "terminal/text.h"
 

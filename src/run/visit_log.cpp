@@ -4,7 +4,7 @@
 #include "door/screen_kit.h"
 #include "hostfiles/lock_file.h"
 #include "hostfiles/locked_append.h"
-#include "platform/files/files.h"
+#include "platform/files/host_path.h"
 #include "platform/files/settings.h"
 #include "platform/line/cp437.h"
 #include "terminal/error_log.h"

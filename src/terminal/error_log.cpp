@@ -2,9 +2,12 @@
 
 #include <optional>
 
+#include "platform/files/file_errors.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/host_path.h"
+#include "platform/files/program_path.h"
 #include "platform/process/clock.h"
 #include "platform/process/system_log.h"
-#include "platform/files/files.h"
 
 namespace dozey {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/files/files.h"
+#include "platform/files/file_ops.h"
 #include "support/test_door.h"
 
 namespace {

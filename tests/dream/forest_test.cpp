@@ -7,7 +7,8 @@
 
 #include "door/door.h"
 #include "dream/forest_test_kit.h"
-#include "platform/files/files.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/record_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "dream/daily_news.h"
 #include "dream/scene_test_kit.h"
-#include "platform/files/files.h"
+#include "platform/files/file_ops.h"
 
 namespace {
 

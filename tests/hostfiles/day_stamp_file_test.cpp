@@ -8,7 +8,8 @@
 #include <string>
 
 #include "hostfiles/disk_host_files.h"
-#include "platform/files/files.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/record_file.h"
 #include "support/test_door.h"
 #include "terminal/terminal_test_kit.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files/files.h"
+#include "platform/files/file_errors.h"
 #include "support/test_door.h"
 
 namespace fs = std::filesystem;

@@ -6,6 +6,7 @@
 
 #include "hostfiles/lock_file.h"
 #include "hostfiles/lock_test_terminal.h"
+#include "platform/files/file_errors.h"
 #include "support/child_process.h"
 
 namespace {

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "hostfiles/lock_test_terminal.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/file_system_switches.h"
-#include "platform/files/files.h"
+#include "platform/files/file_version.h"
 #include "platform/files/temporary_file.h"
 #include "support/child_process.h"
 #include "support/screen.h"

@@ -16,8 +16,9 @@
 
 #include "hostfiles/lock_file.h"
 #include "hostfiles/lock_test_terminal.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/record_file.h"
 #include "platform/process/clock.h"
-#include "platform/files/files.h"
 #include "support/child_process.h"
 #include "support/fakes.h"
 

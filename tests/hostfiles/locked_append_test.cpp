@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/files/files.h"
+#include "platform/files/file_ops.h"
 #include "support/test_door.h"
 
 namespace {

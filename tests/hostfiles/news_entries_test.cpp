@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
+#include "platform/files/file_ops.h"
 #include "platform/files/file_system_switches.h"
-#include "platform/files/files.h"
 #include "support/child_process.h"
 #include "support/test_door.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "hostfiles/day_number.h"
-#include "platform/files/files.h"
+#include "platform/files/record_file.h"
 #include "support/test_door.h"
 
 namespace {

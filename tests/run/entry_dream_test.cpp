@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dream/dream_test_kit.h"
-#include "platform/files/files.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/record_file.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include "door/dream_self.h"
 #include "dream/dream_test_kit.h"
 #include "hostfiles/day_stamp_file.h"
-#include "platform/files/files.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/record_file.h"
 #include "support/child_process.h"
 #include "terminal/terminal_test_kit.h"
 

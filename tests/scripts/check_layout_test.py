@@ -18,7 +18,7 @@ CHECK = os.path.join(ROOT, "scripts", "check-layout")
 # The headers every scratch tree holds, one in each room the cases name.
 HEADERS = (
     "platform/process/clock.h",
-    "platform/files/files.h",
+    "platform/files/file_ops.h",
     "terminal/terminal.h",
     "door/menu.h",
     "dream/town_square.h",
@@ -44,7 +44,7 @@ BAD = (
 # Every spelling that stays in its folder or runs down, and what platform/ alone may include.
 GOOD = (
     ("door/same_folder.cpp", '#include "menu.h"'),
-    ("door/relative_down.cpp", '#include "../platform/files/files.h"'),
+    ("door/relative_down.cpp", '#include "../platform/files/file_ops.h"'),
     ("door/angled_down.cpp", "#include <platform/process/clock.h>"),
     ("door/quoted_down.cpp", '#include "terminal/terminal.h"'),
     ("door/cpp_library.cpp", "#include <cstdio>\n#include <string>"),

@@ -1,3 +1,5 @@
+#include "platform/files/exclusive_create.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 
 #include "platform/process/descriptor.h"
 #include "platform/files/file_errors.h"
-#include "platform/files/files.h"
 #include "platform/files/temporary_file.h"
 #include "platform/files/write_all.h"
 

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files/files.h"
 
 namespace dozey {
 

@@ -1,7 +1,8 @@
+#include "platform/files/host_path.h"
+
 #include <sys/stat.h>
 
 #include "platform/files/any_case_names.h"
-#include "platform/files/files.h"
 #include "platform/files/letter_case.h"
 
 namespace dozey {

@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "platform/files/file_errors.h"
-#include "platform/files/files.h"
 #include "platform/files/system_file.h"
 
 namespace dozey {

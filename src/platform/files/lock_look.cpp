@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "platform/files/file_errors.h"
-#include "platform/files/files.h"
 
 namespace dozey {
 

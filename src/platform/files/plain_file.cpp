@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "platform/files/file_errors.h"
-#include "platform/files/files.h"
 #include "platform/files/link_rule.h"
 
 namespace dozey {

@@ -1,3 +1,5 @@
+#include "platform/files/program_path.h"
+
 #include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 
 #include "platform/process/descriptor.h"
 #include "platform/files/file_errors.h"
-#include "platform/files/files.h"
 
 namespace dozey {
 

@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "platform/files/file_errors.h"
-#include "platform/files/files.h"
 #include "platform/files/plain_file.h"
 
 namespace dozey {

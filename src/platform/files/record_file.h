@@ -7,6 +7,11 @@
 
 namespace dozey {
 
+// Fixed-length records of 4-byte little-endian values; record 1 is at offset 0.
+// The file is created empty when missing; a record past the end reads as 0.
+std::int32_t ReadRecord32(const std::string& path, long record);
+void WriteRecord32(const std::string& path, long record, std::int32_t value);
+
 // A file of 4-byte records (as ReadRecord32 and WriteRecord32 know them) held open for
 // reading and writing from one look at a record to the write that follows it. Made empty
 // when missing; a file the node may only read is a FileError at the open.

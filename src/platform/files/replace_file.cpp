@@ -9,7 +9,6 @@
 
 #include "platform/process/descriptor.h"
 #include "platform/files/file_errors.h"
-#include "platform/files/files.h"
 #include "platform/files/link_rule.h"
 #include "platform/files/plain_file.h"
 #include "platform/files/temporary_file.h"

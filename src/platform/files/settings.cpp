@@ -5,7 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/files/files.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/host_path.h"
 #include "platform/files/letter_case.h"
 
 namespace dozey {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/files.h"
+#include "platform/files/file_version.h"
 
 namespace dozey {
 
@@ -15,6 +15,10 @@ namespace dozey {
 // the file it becomes, so that a later run on the same host can tell one left by a process
 // that no longer exists (killed while writing it) and remove it.
 inline constexpr std::string_view kTemporaryPrefix = "DOZEYTMP.";
+
+// Whether a file written whole goes to the disk itself before it takes its name. A lock's
+// three bytes need not: a crash leaves it whole or empty, and an empty lock is no lock.
+enum class Flushing { ToDisk, NotNeeded };
 
 // A new file beside `path`, written in full, flushed to disk unless `flushing` says it need
 // not be, and closed, with the mode the umask leaves of 0666, or the mode and owner of

@@ -7,7 +7,7 @@
 
 #include "hostfiles/lock_file.h"
 #include "hostfiles/lock_test_terminal.h"
-#include "platform/files/files.h"
+#include "platform/files/host_path.h"
 #include "platform/files/temporary_file.h"
 #include "support/platform_test_kit.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files/files.h"
+#include "platform/files/file_errors.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files/files.h"
+#include "platform/files/exclusive_create.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/file_ops.h"
 #include "support/platform_test_kit.h"
 #include "support/child_process.h"
 

@@ -13,7 +13,11 @@
 #include <set>
 
 #include "platform/files/file_system_switches.h"
-#include "platform/files/files.h"
+#include "platform/files/exclusive_create.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/file_version.h"
+#include "platform/files/record_file.h"
 #include "platform/files/replace_file.h"
 #include "platform/files/temporary_file.h"
 #include "support/platform_test_kit.h"

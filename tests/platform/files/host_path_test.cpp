@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files/files.h"
+#include "platform/files/host_path.h"
 #include "support/platform_test_kit.h"
 
 namespace {

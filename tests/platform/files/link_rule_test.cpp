@@ -14,7 +14,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/files/files.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/file_ops.h"
 #include "platform/files/replace_file.h"
 #include "platform/files/record_file.h"
 #include "support/board_accounts.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files/files.h"
+#include "platform/files/program_path.h"
 
 namespace {
 

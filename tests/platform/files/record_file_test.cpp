@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/files/files.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/file_ops.h"
+#include "platform/files/record_file.h"
 #include "support/platform_test_kit.h"
 
 namespace {

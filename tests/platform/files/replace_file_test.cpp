@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files/files.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/file_ops.h"
 #include "support/platform_test_kit.h"
 
 namespace {
