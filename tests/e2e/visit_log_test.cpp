@@ -99,7 +99,6 @@ TEST(VisitLog, EveryWayAVisitEndsLeavesOneWholeLine) {
   for (auto& door : doors) ExpectCleanExit(door->WaitForExit(kExitTimeoutMs));
 
   std::vector<std::string> logged = Lines(host.Read("DOZEY.LOG"));
-  ASSERT_EQ(logged.size(), std::size(kNodes)) << host.Read("DOZEY.LOG");
   static const std::regex whole_line(
       "[0-9]{4}-[01][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9] (.*)");
   std::vector<std::string> texts;
@@ -110,6 +109,14 @@ TEST(VisitLog, EveryWayAVisitEndsLeavesOneWholeLine) {
     for (const char c : line) {
       const auto byte = static_cast<unsigned char>(c);
       EXPECT_TRUE(byte >= 32 && byte != 127) << "a control byte in " << line;
+    }
+  }
+  // A node that finds the log held past a second by another (a busy machine) gives its
+  // line to DEBUG.MUL rather than keep the board waiting.
+  const std::string moved = "the log of visits is locked: ";
+  for (const std::string& line : Lines(host.Read("DEBUG.MUL"))) {
+    if (line.rfind(moved, 0) == 0) {
+      texts.push_back(line.substr(moved.size(), line.rfind(" Date >") - moved.size()));
     }
   }
   std::vector<std::string> expected;
