@@ -44,7 +44,7 @@ TEST(DirectoryListing, ANameIsFoundOrMissedWithoutAListing) {
   const Lookup lookups[] = {
       {{"DOZEY.DTE"}, "DOZEY.DTE", "DOZEY.DTE"},
       {{"LOGNOW.TXT"}, "LogNow.TXT", "LOGNOW.TXT"},
-      {{"Mail3.Dat", "MAIL3.DAT"}, "Mail3.Dat", "Mail3.Dat"},
+      {{"Mail3.Dat", "MAIL3.DAT"}, "Mail3.Dat", "MAIL3.DAT"},
       // Every letter found in its other case too, as a directory that ignores case shows it.
       {{"Mail3.Dat", "mAIL3.dAT"}, "Mail3.Dat", "Mail3.Dat"},
       {{"INFO.1"}, "INFO.1", "INFO.1"},

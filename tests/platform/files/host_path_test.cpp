@@ -24,7 +24,9 @@ TEST(HostPath, ExistingFileIsFoundWhateverItsCase) {
   EXPECT_EQ(HostPath(dir.slash(), "LogNow.TXT"), dir / "lognow.txt");
 }
 
-TEST(HostPath, ExactSpellingThenUpperThenLowerCaseIsPreferred) {
+// The upper case first, as a missing file is made: on a disk that ignores case every node
+// then finds the file under the name it was made as.
+TEST(HostPath, UpperCaseThenTheExactSpellingThenLowerCaseIsPreferred) {
   TempDir dir;
   Touch(dir / "maIL3.dat");
   EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "MAIL3.DAT")
@@ -34,6 +36,8 @@ TEST(HostPath, ExactSpellingThenUpperThenLowerCaseIsPreferred) {
   Touch(dir / "MAIL3.DAT");
   EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "MAIL3.DAT");
   Touch(dir / "mAIL3.DAT");
+  EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "MAIL3.DAT");
+  std::filesystem::remove(dir / "MAIL3.DAT");
   EXPECT_EQ(HostPath(dir.slash(), "mAIL3.DAT"), dir / "mAIL3.DAT");
 }
 
