@@ -8,36 +8,18 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "e2e/expected_screens.h"
 #include "e2e/serial_visit.h"
+#include "support/child_process.h"
 
 namespace {
 
 constexpr const char* kCallerLine = "ann lee (Grey Knight) on port 1 at 19200";
 constexpr const char* kWholeScreenScrolls = "\x1b" "7" "\x1b[r" "\x1b" "8";
 constexpr const char* kRowsKept = "\x1b[1;24r";
-
-bool Stopped(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t end = line.rfind(')');
-  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
-}
-
-bool WaitUntilStopped(pid_t pid) {
-  for (int i = 0; i < 500; ++i) {
-    if (Stopped(pid)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
 
 class ScrollRows : public SerialVisit {
  protected:

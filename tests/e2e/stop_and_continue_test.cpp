@@ -7,31 +7,13 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
 #include <string>
-#include <thread>
 
 #include "e2e/expected_screens.h"
 #include "e2e/host_dir.h"
+#include "support/child_process.h"
 
 namespace {
-
-bool Stopped(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t end = line.rfind(')');
-  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
-}
-
-bool WaitUntilStopped(pid_t pid) {
-  for (int i = 0; i < 500; ++i) {
-    if (Stopped(pid)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
 
 // The door's terminal, as the shell sees it.
 class DoorsTerminal {

@@ -204,6 +204,13 @@ std::string RecordBytes(std::int32_t value) {
           static_cast<char>(bits >> 24)};
 }
 
+// The file a node holds open under `path`: gone from under it is a fault of the run.
+SimDisk::File& OpenFile(Node& node, const std::string& path) {
+  SimDisk::File* file = node.board().disk.Find(path);
+  if (file == nullptr) throw dozey::FileError(path + " gone while open");
+  return *file;
+}
+
 class SimRecordFile final : public dozey::OpenRecordFile {
  public:
   SimRecordFile(Node& node, std::string path) : node_(node), path_(std::move(path)) {
@@ -254,11 +261,7 @@ class SimRecordFile final : public dozey::OpenRecordFile {
   }
 
  private:
-  SimDisk::File& Data() const {
-    SimDisk::File* file = node_.board().disk.Find(path_);
-    if (file == nullptr) throw dozey::FileError(path_ + " gone while open");
-    return *file;
-  }
+  SimDisk::File& Data() const { return OpenFile(node_, path_); }
   Node& node_;
   std::string path_;
   bool made_ = false;
@@ -305,11 +308,7 @@ class SimAppendFile final : public dozey::OpenAppendFile {
   }
 
  private:
-  SimDisk::File& Data() const {
-    SimDisk::File* file = node_.board().disk.Find(path_);
-    if (file == nullptr) throw dozey::FileError(path_ + " gone while open");
-    return *file;
-  }
+  SimDisk::File& Data() const { return OpenFile(node_, path_); }
   Node& node_;
   std::string path_;
   bool created_ = false;

@@ -12,6 +12,10 @@ pid_t Spawn(const std::function<void()>& work);
 // The child's wait status, or -1 when it had to be killed after `seconds`.
 int WaitFor(pid_t pid, double seconds);
 
+// Until the process is stopped by a job-control signal (SIGTSTP and the like), for up to ten
+// seconds; false when it never is.
+bool WaitUntilStopped(pid_t pid);
+
 // The number of a process that has ended, as a node killed long ago leaves in the names of
 // its temporaries.
 pid_t AProcessThatHasEnded();
